@@ -19,7 +19,8 @@ case "$kind" in
   *) echo "usage: scripts/build.sh release|asan [targets...]" >&2; exit 2 ;;
 esac
 
-build="$root/build/$kind"
+# FOLION_BUILD_DIR puts the tree elsewhere (parallel work on one checkout uses one tree each).
+build="${FOLION_BUILD_DIR:-$root/build/$kind}"
 cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ $# -gt 0 ]; then
