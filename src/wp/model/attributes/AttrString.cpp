@@ -47,7 +47,6 @@ bool parseInt(std::string_view s, long long& v) {
 
 constexpr std::string_view kTabKeys[] = {"TabL", "TabR", "TabC", "TabD", "TabBar"};
 
-bool isFontCode(int code) { return attrCodeKind(code) == TVoExpectedValueForCode::voexFONT; }
 
 }  // namespace
 
