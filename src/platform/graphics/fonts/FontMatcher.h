@@ -1,0 +1,46 @@
+#pragma once
+// fontconfig behind one lock: finds the installed font file for a family, weight and slant,
+// the aliases fontconfig's configuration gives a name, and a font that has a character.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _FcConfig;
+
+namespace folion::platform::gfx {
+
+struct FontMatch {
+  std::string file;
+  int index = 0;         // face within a collection file
+  std::string family;    // the family name the match was made under
+  int weight = 400;      // OpenType weight class of the face found
+  bool italic = false;   // the face found is italic or oblique
+  friend bool operator==(const FontMatch&, const FontMatch&) = default;
+};
+
+class FontMatcher {
+public:
+  // Loads the system configuration and font list; raises EVoError when fontconfig cannot.
+  FontMatcher();
+  FontMatcher(const FontMatcher&) = delete;
+  FontMatcher& operator=(const FontMatcher&) = delete;
+  ~FontMatcher();
+
+  // The installed face of exactly this family (any of its names), nearest in weight and slant.
+  std::optional<FontMatch> matchFamily(std::string_view family, int weight, bool italic);
+  // Families that fontconfig's configuration binds to a name before its generic defaults
+  // ("Helvetica" → "Liberation Sans"); the name itself is not listed.
+  std::vector<std::string> aliasesOf(std::string_view family);
+  // A face that has `codePoint`, preferring the given weight and slant.
+  std::optional<FontMatch> faceWithChar(char32_t codePoint, int weight, bool italic);
+
+private:
+  std::mutex FMutex;
+  _FcConfig* FConfig = nullptr;
+};
+
+}  // namespace folion::platform::gfx
