@@ -1,0 +1,356 @@
+#pragma once
+// TParagraph: one paragraph of a text block. It is an attribute holder that also owns its
+// characters (text, attribute words, measurements, object numbers), its inline objects, its
+// formatted lines and its children. Tables are paragraph trees: table → rows → cells, where a
+// cell holds its first paragraph as its own text and further paragraphs as children.
+//
+// Ownership: a linked paragraph is owned by the tree (its parent, or the block for the
+// top-level chain). A free-standing paragraph is owned by a unique_ptr; linking it hands it to
+// the tree. Links are observer pointers; chains are freed iteratively.
+
+#include "wp/model/attributes/TextStyle.h"
+#include "wp/model/paragraphs/CharArrays.h"
+#include "wp/model/paragraphs/LayoutRecords.h"
+#include "wp/model/paragraphs/ParagraphBlock.h"
+#include "wp/model/paragraphs/ParagraphTypes.h"
+#include "wp/model/paragraphs/TextObject.h"
+#include "platform/core/Assert.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace folion::wp {
+
+class TCustomParagraphObj;
+class TVoTableRowStyle;
+
+class TParagraph : public TVoTextStyle {
+public:
+  explicit TParagraph(TVoRTFProps& props, IVoParagraphBlock* block = nullptr);
+  ~TParagraph() override;
+  TParagraph(const TParagraph&) = delete;
+  TParagraph& operator=(const TParagraph&) = delete;
+
+  static std::unique_ptr<TParagraph> Create(TVoRTFProps& props, IVoParagraphBlock* block = nullptr) {
+    return std::make_unique<TParagraph>(props, block);
+  }
+  // Frees a chain of siblings with all descendants, without recursion. The links into the
+  // chain must already be cut.
+  static void FreeChain(TParagraph* first) noexcept;
+
+  // --- identity ---
+  TVoParagraphType ParagraphType() const noexcept { return FParagraphType; }
+  void SetParagraphType(TVoParagraphType t) noexcept { FParagraphType = t; }
+  std::uint32_t IDPTR() const noexcept { return FIDPTR; }
+  IVoParagraphBlock* Block() const noexcept { return FBlock; }
+  std::uint32_t LoadedCharAttr() const noexcept { return FLoadedCharAttr; }
+  void SetLoadedCharAttr(std::uint32_t v) noexcept { FLoadedCharAttr = v; }
+
+  TParProps prop;  // the property set; new paragraphs and text changes set MustInit/MustReformat
+  std::int32_t pagenr = 0;
+  std::int32_t lastpagenr = 0;
+  std::int32_t lasty = 0;
+  std::int32_t Number = 0;
+  std::int32_t NumGroup = 0;
+  std::int32_t SectionID = 0;
+  std::int32_t FLevel = 0;
+  std::uint16_t DefaultHeight = 0, DefaultBase = 0, DefaultWidth = 0;
+  std::int32_t FPaddingL = 0, FPaddingT = 0, FPaddingR = 0, FPaddingB = 0;
+  std::int32_t FMinWidth = 0, FMaxWidth = 0, FIsWidth = 0;
+  std::int32_t FFormattedHeight = 0, FStartLineNr = 0;
+  TVoTableFrame FTableFrame;
+  std::vector<TLine> Lines;
+
+  // --- characters ---
+  std::int32_t CharCount() const noexcept { return FChars.Count(); }
+  std::int32_t ParLength() const noexcept { return FChars.Count(); }
+  char16_t CharItem(std::int32_t i) const noexcept { return FChars.Char(i); }
+  const TVoCharArrays& Chars() const noexcept { return FChars; }
+  // Text without the non-text code units (≤ 8); tab stays.
+  std::u16string Text() const;
+  std::u16string WideText() const { return Text(); }
+  std::u16string GetSubText(std::int32_t posinpar, std::int32_t len, bool ExcludeObjCodes) const;
+  // Text in a code page (0 = the system code page).
+  std::string GetMultibyteText(int Codepage) const;
+  void SetText(std::u16string_view Value);
+  std::int32_t CharCountAll() const;  // this paragraph and all descendants
+
+  // Inserts and returns the position after the text. Positions are clamped.
+  std::int32_t Insert(std::int32_t Index, std::u16string_view text, std::uint32_t CharAttrIndex);
+  std::int32_t Insert(std::int32_t Index, std::u16string_view text, const TVoCharAttr& CharAttrRec);
+  // One placeholder character (1, or 2/3 for a pair part) holding the object.
+  std::int32_t Insert(std::int32_t Index, std::unique_ptr<TVoTextObj> TxtObject, std::uint32_t CharAttr,
+                      char16_t ObjChar = kObjectChar);
+  // Without undo recording: for readers and bulk loading.
+  std::int32_t InsertQuickly(std::int32_t Index, std::u16string_view text, std::uint32_t CharAttrIndex);
+  std::int32_t Append(std::u16string_view text, std::uint32_t CharAttrIndex);
+  std::int32_t AppendChar(char16_t c, std::uint32_t CharAttrIndex);
+  std::int32_t AppendObject(std::unique_ptr<TVoTextObj> TxtObject, std::uint32_t CharAttr,
+                            char16_t ObjChar = kObjectChar);
+  // Appends the characters (with attribute words and copies of the objects) of another paragraph.
+  void AppendPar(const TParagraph& source);
+  // Writes over existing characters from Index; text beyond the end is appended.
+  std::int32_t Overwrite(std::int32_t Index, std::u16string_view text, std::uint32_t CharAttrIndex);
+
+  bool DeleteChar(std::int32_t Index) { return DeleteChars(Index, 1); }
+  bool DeleteChars(std::int32_t Index, std::int32_t Count);
+  bool DeleteMarkedChar(bool ChildrenToo);
+  void ClearText(bool ChildrenToo);
+  // Replaces len characters at posinpar; the new text takes the attribute of the first replaced
+  // character (or of the position when nothing is replaced).
+  void Replace(std::int32_t posinpar, std::int32_t len, std::u16string_view NewText);
+  // Moves (or copies) characters with attributes and objects into another paragraph.
+  void MoveChar(std::int32_t SourceIndex, std::int32_t Count, TParagraph& DestPar, std::int32_t DestIndex);
+  void CopyChar(std::int32_t SourceIndex, std::int32_t Count, TParagraph& DestPar, std::int32_t DestIndex) const;
+  void Exchange(std::int32_t CharPos1, std::int32_t CharPos2);
+  void SetCapacity(std::int32_t max) { FChars.Reserve(max + 1); }
+
+  // --- per-character attributes ---
+  // The attribute word at posinpar; at or past the end the last character's word; for an
+  // empty paragraph FLoadedCharAttr; without an attribute array the document default.
+  std::uint32_t GetCharAttr(std::int32_t posinpar) const;
+  void SetCharAttr(std::int32_t posinpar, std::uint32_t Value);
+  // Sets bits 0–23 of every character; flag bytes stay.
+  void SetCharAttrInText(std::uint32_t Value);
+  // The interned set at posinpar (the character before a position at the end).
+  bool GetCharAttrAt(std::int32_t posinpar, TVoCharAttr& ca) const;
+  std::uint32_t GetFirstCharAttr() const { return GetCharAttr(0); }
+  void CharAttrModify(int VoAT_Code, int Value, TVoCharAttrModifyMode ModifyMode, std::int32_t StartPos,
+                      std::int32_t Len);
+  // Flag bits (24–31) on a range.
+  void AddFlagAttr(std::int32_t StartPos, std::int32_t Len, std::uint32_t flags);
+  void DelFlagAttr(std::int32_t StartPos, std::int32_t Len, std::uint32_t flags);
+  bool IsCharStyle(std::int32_t posinpar, std::uint32_t VoSTY_Flag) const;
+  void ASetRecursive(int code, int value);
+  void ADelRecursive(int code);
+
+  // --- objects ---
+  std::uint32_t GetObjectIndex(std::int32_t posinpar) const { return FChars.Obj(posinpar); }
+  void SetObjectIndex(std::int32_t posinpar, std::uint32_t IndexValue) { FChars.SetObj(posinpar, IndexValue); }
+  TVoTextObj* GetObjectRef(std::int32_t posinpar) const { return GetVoTextObj(GetObjectIndex(posinpar)); }
+  bool IsCharObject(std::int32_t pos_in_par) const;
+  // Object number n (1-based); nullptr when out of range or empty.
+  TVoTextObj* GetVoTextObj(std::uint32_t Index) const;
+  void DeleteVoTextObj(std::uint32_t Index);
+  std::int32_t PositionOfObject(const TVoTextObj* obj) const;  // −1 when not in the text
+  bool HasObjects() const;
+  std::vector<TVoTextObj*> GetObjList() const;
+  std::uint32_t ObjectSlotCount() const noexcept { return static_cast<std::uint32_t>(FTextObjectRefs.size()); }
+  // Places the object in the first empty slot (or a new one) and returns its number.
+  std::uint32_t AttachObject(std::unique_ptr<TVoTextObj> obj);
+  // Takes the object out of its slot: its placeholders lose the number and get the delete mark.
+  std::unique_ptr<TVoTextObj> UnlinkObject(std::uint32_t Index);
+  void OptimizeObjectRefs();
+  void FreeObjectRefs();
+
+  // --- character classes and search ---
+  bool IsSpace(std::int32_t pos_in_par) const;
+  bool IsWordDelimiter(std::int32_t pos_in_par) const;
+  bool IsLinkDelimiter(std::int32_t pos_in_par) const;
+  bool IsPunctation(std::int32_t pos_in_par) const;
+  bool IsUppercase(std::int32_t pos_in_par) const;
+  bool IsLowercase(std::int32_t pos_in_par) const;
+  bool IsNonABC(std::int32_t pos_in_par) const;
+  bool IsRTL(std::int32_t pos_in_par) const;
+  bool IsNum(std::int32_t pos_in_par) const;
+  // The whole text (blanks around allowed) is a decimal number with DecSep as separator.
+  bool IsNumber(char16_t DecSep = u'.') const;
+  double AsNumber(char16_t DecSep = u'.') const;
+  bool HasText(std::u16string_view text, bool CaseSensitive, bool AlsoCheckChildren) const;
+  std::int32_t PosOf(std::u16string_view text, std::int32_t StartPos = 0, bool CaseSensitive = true) const;
+  // Position of the first match at or after StartPos, −1 when none. WildChar (when not 0)
+  // matches any one character.
+  std::int32_t QuickFind(std::u16string_view text, bool CompareAsLowercase, std::int32_t StartPos,
+                         char16_t WildChar = 0) const;
+  bool StartWith(std::u16string_view text, bool CaseSensitive = true) const;
+  // The text at StartIndex equals `text`.
+  bool Compare(std::u16string_view text, std::int32_t StartIndex, bool CaseSensitive) const;
+  // −1, 0, 1 like a sort comparison of the two paragraphs' texts.
+  int ComparePar(const TParagraph& SecondPar, bool CompareAsNumber, bool CompareIgnoreCase,
+                 bool CompareIgnoreSpace) const;
+  bool ContainsText(bool IgnoreObjects) const;
+  bool Empty(bool ExceptForObjects, bool ExceptForWhiteSpace) const;
+  bool IsEmpty() const { return CharCount() == 0; }
+  bool IsEmptyWithEmptyChildren() const;
+  bool IsNonSpace() const;
+
+  // --- properties ---
+  bool IncludeProp(TParOneProp Flag);  // on this paragraph and all descendants
+  bool ExcludeProp(TParOneProp Flag);
+  bool HasProp(TParOneProp Flag) const;  // this paragraph or a direct child
+  bool GetHidden() const;
+  void SetHidden(bool hidden) { prop.set(paprHidden, hidden); }
+  // Calls the formatter hook for a visible paragraph.
+  void Reformat(bool Always = false);
+
+  // --- lines ---
+  std::int32_t LineCount() const noexcept { return static_cast<std::int32_t>(Lines.size()); }
+  TLine& MakeLine(std::int32_t index);
+  void LimitLines(std::int32_t Count);
+  std::int32_t LineOfPos(std::int32_t posinpar, bool FavourizeEnd) const;
+  void NeedCharPos() { FChars.NeedCharPos(); }
+  std::span<TVoCharPos> CharPos() noexcept { return FChars.CharPos(); }
+
+  // --- tree links ---
+  TParagraph* NextPar() const noexcept { return FNextPar; }
+  TParagraph* PrevPar() const noexcept { return FPrevPar; }
+  TParagraph* ParentPar() const noexcept { return FParentPar; }
+  TParagraph* ChildPar() const noexcept { return FChildPar; }
+  TParagraph* TemplatePar() const noexcept { return FTemplatePar; }
+  // Inserts Value (alone when linked, else with its following siblings) after this paragraph.
+  void SetNextPar(TParagraph* Value);
+  void SetNextPar(std::unique_ptr<TParagraph> Value) { SetNextPar(Value.release()); }
+  void SetPrevPar(TParagraph* Value);
+  void SetPrevPar(std::unique_ptr<TParagraph> Value) { SetPrevPar(Value.release()); }
+  // Puts the chain at Value in front of the children; nullptr deletes all children.
+  void SetChildPar(TParagraph* Value);
+  void SetChildPar(std::unique_ptr<TParagraph> Value) { SetChildPar(Value.release()); }
+  void SetTemplatePar(std::unique_ptr<TParagraph> Value);
+  // Par (unlinked from where it is) or a new paragraph becomes the last child.
+  TParagraph* AppendChild(TParagraph* Par = nullptr);
+  TParagraph* AppendChild(std::unique_ptr<TParagraph> Par) { return AppendChild(Par.release()); }
+  TParagraph* AppendNewPar(bool DontCopyStyle = false);
+  TParagraph* AppendParagraphAsNext(bool DontCopyStyle = false);
+  TParagraph* PrependNewPar(bool DontCopyStyle = false);
+  // Takes the paragraph (with its children) out of the tree; the caller owns it afterwards.
+  std::unique_ptr<TParagraph> UnlinkParagraph();
+  // Deletes the paragraph and returns its next sibling, else its previous, else its parent.
+  TParagraph* DeleteParagraph();
+  // Joins the following text into this paragraph; false when refused.
+  bool DeleteParagraphEnd();
+  void AsChildOfPreviousPar();
+  bool SwapWithNextPar();
+  bool SwapWithPrevPar();
+
+  // --- walks ---
+  TParagraph* Next() const;
+  TParagraph* prev() const;
+  TParagraph* globalnext() const;
+  TParagraph* globalNextPar() const;
+  TParagraph* nextpardown() const;
+  TParagraph* FirstLevelPar() const;
+  TParagraph* FirstSibling() const;
+  TParagraph* LastSibling() const;
+  TParagraph* LastChild() const;
+  TParagraph* LastInnerChild() const;
+  TParagraph* Children(std::int32_t i) const;
+  TParagraph* Sibling(std::int32_t i) const;
+  std::int32_t ChildrenCount() const;
+  std::int32_t SiblingCount() const;
+  std::int32_t SiblingNr() const;
+  bool HasChildren() const noexcept { return FChildPar != nullptr; }
+  bool Contains(const TParagraph* Par) const;  // Par is this paragraph or a descendant
+  bool HasParent(const TParagraph* aParentPar) const;
+  std::int32_t depth() const;
+  std::int32_t TableDepth() const;
+  std::int32_t ParNr() const;  // position in document order inside the block
+  bool IsFirstPar() const;
+  bool IsLastPar() const;
+
+  // --- copies ---
+  // Attributes, tabs, type and prop (without selection, marker and layout bits); the text and
+  // objects when asked.
+  void Assign(const TParagraph& Source, bool TextToo, bool SkipObjects = false);
+  // A free-standing copy with its children.
+  std::unique_ptr<TParagraph> CreateCopy(IVoParagraphBlock* NewRTFDataBlock = nullptr, bool SkipObjects = false) const;
+  // A copy linked after this paragraph (or before it).
+  TParagraph* Duplicate(bool CopyText, bool CopyChildren, bool LinkBefore = false, TVoParCopyModes modes = 0);
+  // Moves the subtree to another block (same properties object).
+  void SetRTFData(IVoParagraphBlock* NewRTFData);
+
+  // --- splitting ---
+  TParagraph* SplitAt(std::int32_t posinpar, bool WithUNDO = false);
+
+  // --- tables ---
+  static TParagraph* CreateTable(TParagraph* AfterPar);
+  std::unique_ptr<TVoTableRowStyle> CreateRow(TParagraph* AfterRow = nullptr, bool AppendAtEnd = true);
+  TParagraph* AppendNewTable(bool DontCopyStyle = false);
+  TParagraph* AppendNewRow(bool DontCopyStyle = false, TParagraph* LastRow = nullptr);
+  TParagraph* AppendNewCell(bool DontCopyStyle = false, std::int32_t colspan = 1);
+  bool IsCell() const;
+  bool IsTable() const noexcept { return FParagraphType == TVoParagraphType::voIsTable; }
+  bool IsRow() const noexcept { return FParagraphType == TVoParagraphType::voIsTableRow; }
+  TParagraph* GetParentTable() const;
+  TParagraph* GetParentRow() const;
+  TParagraph* GetParentCell() const;
+  TParagraph* Cell() const;  // this paragraph when it is a cell, else the nearest cell above
+  bool IsNestedTable() const;
+  TParagraph* GetCell(std::int32_t rownr, std::int32_t colnr) const;
+  std::int32_t RowCount() const;
+  std::int32_t ColCount() const;
+  std::int32_t rownr() const;
+  std::int32_t ColNr() const;
+  std::int32_t ColSpan() const;
+  TParagraph* nextcell() const;
+  TParagraph* prevcell() const;
+
+  // --- inheritance ---
+  bool AGetInherited(int code, int& value) const override;
+  // Walks up the parents only while the parent's type is not in BreakAtType (bit n = type n).
+  bool AGetInheritedEx(int code, int& value, std::uint32_t BreakAtType) const;
+  // The parents only: no style chain, no block style.
+  bool AGetInheritedFromPar(int code, int& value) const;
+  // An explicit 0 when the parent defines the code (to override it), else a delete.
+  void ASetNeutral(int code, int value) override;
+  bool AGetAllInheritedFlags(int code, int& value) const override;
+  void ClearCharAttributes(bool ClearParAttrToo) override;
+
+  // --- paragraph objects ---
+  void AddParagraphObject(std::unique_ptr<TCustomParagraphObj> obj);
+  TCustomParagraphObj* FirstParagraphObject() const noexcept { return FCustomParagraphObjects.get(); }
+
+private:
+  friend class TVoTableRowStyle;
+
+  // Shared steps of the text primitives.
+  void SaveUndo(TVoUndoType type, TVoUndoKind kind);
+  void TextChanged();
+  // Tells the paragraph objects and the text-box hook (with `hookPar` as the changed paragraph).
+  void NotifyChange(TParagraph& hookPar);
+  bool DeleteRaw(std::int32_t Index, std::int32_t Count);
+  std::unique_ptr<TVoTextObj> TakeObject(std::uint32_t Index);
+  bool DocOption(TVoModelOption option) const;
+  bool ParOption(TVoParFormatOption option) const;
+  std::uint32_t DefaultCharAttrIndex() const;
+  // The first paragraph after this subtree in document order.
+  TParagraph* NextSkipChildren() const;
+  bool IsLinked() const;
+  void LinkAsLastChild(TParagraph* first);
+  void MarkersInserted(std::int32_t index, std::int32_t len);
+  void MarkersDeleted(std::int32_t index, std::int32_t count);
+  std::int32_t InsertRaw(std::int32_t Index, std::u16string_view text, std::uint32_t word);
+  void ClearSpellFlagsAround(std::int32_t index);
+  TParagraph* TextBoxParent() const;
+  bool IsAncestorOrSelf(const TParagraph* p) const { return p && p->Contains(this); }
+  // Cuts this paragraph out of its siblings and parent/block links (children stay).
+  void DetachLinks();
+  void LinkChainAfter(TParagraph* first, TParagraph* last);
+  void CheckLinkValue(TParagraph* Value, const char* nilMessage) const;
+  void AdoptChain(TParagraph* first, TParagraph* parent);
+  void CopyAttributesFrom(const TParagraph& source);
+  void MoveTailTo(TParagraph& target, std::int32_t posinpar);
+  void JoinText(TParagraph& source);
+  bool JoinChildIntoCell();
+  bool AGetInheritedImpl(int code, int& value, std::uint32_t BreakAtType, bool withStyles) const;
+  bool InheritBlockedByParent(int code, const TParagraph& parent) const;
+  void SetBlockRecursive(IVoParagraphBlock* block);
+
+  TVoParagraphType FParagraphType = TVoParagraphType::voIsSTDPar;
+  TParagraph* FNextPar = nullptr;
+  TParagraph* FPrevPar = nullptr;
+  TParagraph* FParentPar = nullptr;
+  TParagraph* FChildPar = nullptr;
+  TParagraph* FTemplatePar = nullptr;  // owned chain
+  IVoParagraphBlock* FBlock = nullptr;
+  std::uint32_t FIDPTR;
+  std::unique_ptr<TCustomParagraphObj> FCustomParagraphObjects;
+  std::vector<std::unique_ptr<TVoTextObj>> FTextObjectRefs;  // slot k = object number k + 1
+  std::uint32_t FLoadedCharAttr = 0;
+  TVoCharArrays FChars;
+};
+
+}  // namespace folion::wp
