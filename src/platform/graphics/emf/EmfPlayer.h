@@ -1,0 +1,81 @@
+#pragma once
+// Plays the records of an enhanced metafile onto a Device. The metafile's own mapping (map mode,
+// window, viewport, world transform) is kept here and folded, together with the stretch of the
+// picture frame onto the destination rectangle, into the device's world transform; the
+// device's own mapping stays as the caller set it. The device state is saved around playback
+// and restored afterwards, also when a malformed record stops it with EMetafileError.
+
+#include "platform/graphics/device/Device.h"
+#include "platform/graphics/emf/EmfRecordView.h"
+#include "platform/graphics/emf/Metafile.h"
+
+#include <cstddef>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace folion::platform::gfx {
+
+class MetafileCommentSink;
+
+class EmfPlayer {
+public:
+  EmfPlayer(const Metafile& metafile, Device& device);
+
+  // Comments other than EMF+ and public ones go to `sink` (may be null) as well as to the device.
+  void setCommentSink(MetafileCommentSink* sink) noexcept { FSink = sink; }
+  void setForwardCommentsToDevice(bool on) noexcept { FForwardComments = on; }
+
+  // Plays every record, stretching the picture frame onto dest (logical units of the device).
+  void play(const Rect& dest);
+
+private:
+  struct Mapping {
+    MapMode mode = MapMode::text;
+    Point windowOrg, viewportOrg;
+    Size windowExt{1, 1}, viewportExt{1, 1};
+    XForm world;
+  };
+  struct NoObject {};
+  using GdiObject = std::variant<NoObject, Pen, Brush, LogicalFont>;
+
+  void playRecord(const EmfRecordView& r);
+  void applyTransform();
+  XForm pageTransform() const noexcept;
+  void setFixedExtents();
+  void adjustIsotropic();
+  GdiObject& objectSlot(const EmfRecordView& r, std::uint32_t index);
+  void selectObject(std::uint32_t index);
+  void selectStock(std::uint32_t index);
+  void save();
+  void restore(std::int32_t relative);
+  void polyRecord(const EmfRecordView& r, bool bits16);
+  void polyPolyRecord(const EmfRecordView& r, bool bits16);
+  void polyDraw(const EmfRecordView& r, bool bits16);
+  void textRecord(const EmfRecordView& r, bool wide);
+  void bitmapRecord(const EmfRecordView& r);
+  void regionFill(const EmfRecordView& r);
+  void selectClipRegion(const EmfRecordView& r);
+  void gradientFill(const EmfRecordView& r);
+  void comment(const EmfRecordView& r);
+  void patternBrush(const EmfRecordView& r);
+  std::vector<Point> points(const EmfRecordView& r, std::size_t at, std::uint32_t count, bool bits16) const;
+  // Region rectangles of a RGNDATA block, in the metafile's device units.
+  std::vector<Rect> regionRects(const EmfRecordView& r, std::size_t at, std::uint32_t size) const;
+
+  const Metafile& FMetafile;
+  Device& FDevice;
+  MetafileCommentSink* FSink = nullptr;
+  bool FForwardComments = true;
+
+  Mapping FMapping;
+  std::vector<Mapping> FMappingStack;
+  std::vector<int> FSaveLevels;  // device levels of the metafile's own saves
+  XForm FPlayback;               // metafile device units → destination logical units
+  XForm FBaseWorld;              // the device's world transform when playback began
+  XForm FBaseToDevice;           // destination logical → device pixels when playback began
+  std::optional<ClipRegion> FInitialClip;
+  std::vector<GdiObject> FObjects;
+};
+
+}  // namespace folion::platform::gfx
