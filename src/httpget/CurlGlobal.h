@@ -4,7 +4,8 @@
 namespace folion::httpget {
 
 // Runs curl_global_init once for the process; later calls return its outcome. Thread-safe.
-// The matching clean-up is left to process exit: a host may still hold clients when it unloads us.
+// The matching curl_global_cleanup runs when the library is unloaded (libcurl counts the pairs,
+// so a host that uses libcurl itself keeps its own initialisation).
 bool ensureCurlGlobalInit() noexcept;
 
 }  // namespace folion::httpget

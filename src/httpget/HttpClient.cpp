@@ -74,6 +74,10 @@ std::int32_t HttpClient::get(const char* url) {
   dropBody();
   FLastError.clear();
   FErrorBuffer[0] = '\0';
+  if (url == nullptr) {
+    FLastError = "no URL";
+    return -1;
+  }
   CURL* curl = static_cast<CURL*>(FCurl.get());
   CURLcode code = curl_easy_setopt(curl, CURLOPT_URL, url);
   if (code == CURLE_OK) code = curl_easy_perform(curl);

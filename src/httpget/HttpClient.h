@@ -20,7 +20,7 @@ public:
   ~HttpClient();
 
   // GET url; the size of the body, or -1 with the body emptied when the exchange did not
-  // complete (libcurl reported anything but success).
+  // complete (libcurl reported anything but success) or url is null.
   std::int32_t get(const char* url);
   // Copies up to size bytes from the start of the body; the count copied.
   std::int32_t copyData(void* buffer, std::int32_t size) const;

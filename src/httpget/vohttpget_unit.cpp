@@ -39,7 +39,7 @@ std::intptr_t FOLION_HTTP_CALL vohttp_Init(std::int32_t, std::int32_t) {
 
 std::int32_t FOLION_HTTP_CALL vohttp_get(std::intptr_t handle, const char* url, std::int32_t) {
   HttpClient* client = clientOf(handle);
-  if (client == nullptr || url == nullptr) return -1;
+  if (client == nullptr) return -1;
   try {
     return client->get(url);
   } catch (...) {
