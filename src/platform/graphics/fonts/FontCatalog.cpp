@@ -10,6 +10,9 @@ namespace folion::platform::gfx {
 
 namespace {
 
+// One entry per character met that the asked-for faces lack; bounded for hostile text.
+constexpr std::size_t kMaxFallbackEntries = 65536;
+
 std::string lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -91,6 +94,7 @@ std::shared_ptr<FontFace> FontCatalog::fallbackFace(char32_t codePoint, int weig
     }
   }
   std::lock_guard lock(FMutex);
+  if (FFallbacks.size() >= kMaxFallbackEntries) return face;
   return FFallbacks.emplace(key, face).first->second;
 }
 

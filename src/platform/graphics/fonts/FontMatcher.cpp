@@ -16,10 +16,6 @@ struct PatternCloser {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternCloser>;
 
-struct CharSetCloser {
-  void operator()(FcCharSet* c) const noexcept { FcCharSetDestroy(c); }
-};
-
 const FcChar8* fcText(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
 
 Pattern makePattern(int weight, bool italic) {
@@ -70,7 +66,12 @@ FontMatcher::FontMatcher() {
   if (!FConfig) throw EVoError("The font configuration could not be loaded");
 }
 
-FontMatcher::~FontMatcher() { FcConfigDestroy(FConfig); }
+FontMatcher::~FontMatcher() {
+  for (auto& row : FChains)
+    for (FcFontSet* chain : row)
+      if (chain) FcFontSetDestroy(chain);
+  FcConfigDestroy(FConfig);
+}
 
 std::optional<FontMatch> FontMatcher::matchFamily(std::string_view family, int weight, bool italic) {
   const std::string name(family);
@@ -104,22 +105,31 @@ std::vector<std::string> FontMatcher::aliasesOf(std::string_view family) {
   return out;
 }
 
-std::optional<FontMatch> FontMatcher::faceWithChar(char32_t codePoint, int weight, bool italic) {
-  std::lock_guard lock(FMutex);
-  Pattern p = makePattern(weight, italic);
-  std::unique_ptr<FcCharSet, CharSetCloser> set(FcCharSetCreate());
-  if (!set) return std::nullopt;
-  FcCharSetAddChar(set.get(), codePoint);
-  FcPatternAddCharSet(p.get(), FC_CHARSET, set.get());
+_FcFontSet* FontMatcher::chainLocked(bool bold, bool italic) {
+  FcFontSet*& chain = FChains[bold ? 1 : 0][italic ? 1 : 0];
+  if (chain) return chain;
+  Pattern p = makePattern(bold ? 700 : 400, italic);
+  const std::string family(kFallbackFamily);
+  FcPatternAddString(p.get(), FC_FAMILY, fcText(family));
   FcConfigSubstitute(FConfig, p.get(), FcMatchPattern);
   FcDefaultSubstitute(p.get());
   FcResult result = FcResultNoMatch;
-  Pattern font(FcFontMatch(FConfig, p.get(), &result));
-  if (!font) return std::nullopt;
-  FcCharSet* has = nullptr;
-  if (FcPatternGetCharSet(font.get(), FC_CHARSET, 0, &has) != FcResultMatch || !has || !FcCharSetHasChar(has, codePoint))
-    return std::nullopt;
-  return toMatch(font.get(), {});
+  // Trimmed: faces that add no characters to those before them are left out.
+  chain = FcFontSort(FConfig, p.get(), FcTrue, nullptr, &result);
+  return chain;
+}
+
+std::optional<FontMatch> FontMatcher::faceWithChar(char32_t codePoint, int weight, bool italic) {
+  std::lock_guard lock(FMutex);
+  FcFontSet* chain = chainLocked(weight >= 600, italic);
+  if (!chain) return std::nullopt;
+  for (int i = 0; i < chain->nfont; ++i) {
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(chain->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch && has &&
+        FcCharSetHasChar(has, codePoint))
+      return toMatch(chain->fonts[i], {});
+  }
+  return std::nullopt;
 }
 
 }  // namespace folion::platform::gfx

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct _FcConfig;
+struct _FcFontSet;
 
 namespace folion::platform::gfx {
 
@@ -35,12 +36,18 @@ public:
   // Families that fontconfig's configuration binds to a name before its generic defaults
   // ("Helvetica" → "Liberation Sans"); the name itself is not listed.
   std::vector<std::string> aliasesOf(std::string_view family);
-  // A face that has `codePoint`, preferring the given weight and slant.
+  // A face that has `codePoint`, preferring the given weight and slant: the first face of the
+  // fallback chain (fontconfig's sorted list for kFallbackFamily) whose character set has it.
+  // A chain is built once per weight class and slant, so a miss costs a walk over the chain's
+  // character sets, never a new fontconfig match.
   std::optional<FontMatch> faceWithChar(char32_t codePoint, int weight, bool italic);
 
 private:
+  _FcFontSet* chainLocked(bool bold, bool italic);
+
   std::mutex FMutex;
   _FcConfig* FConfig = nullptr;
+  _FcFontSet* FChains[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
 };
 
 }  // namespace folion::platform::gfx

@@ -18,6 +18,11 @@ FreeTypeFontProvider::FreeTypeFontProvider() : FCatalog(std::make_shared<FontCat
 
 FreeTypeFontProvider::~FreeTypeFontProvider() = default;
 
+std::shared_ptr<FreeTypeFontProvider> FreeTypeFontProvider::shared() {
+  static const std::shared_ptr<FreeTypeFontProvider> instance = std::make_shared<FreeTypeFontProvider>();
+  return instance;
+}
+
 std::shared_ptr<const ResolvedFont> FreeTypeFontProvider::resolve(const LogicalFont& font) {
   LogicalFont normal = font;
   if (normal.weight <= 0) normal.weight = 400;

@@ -33,6 +33,10 @@ public:
 
   std::shared_ptr<const ResolvedFont> resolve(const LogicalFont& font) override;
 
+  // The provider the process shares, created on first use (thread-safe). Engines on several
+  // threads share its faces and glyph caches; tests that need isolation make their own.
+  static std::shared_ptr<FreeTypeFontProvider> shared();
+
   // Drops every cached font, face and glyph (for benchmarks of a cold start; fonts already
   // handed out stay valid).
   void clearCaches();

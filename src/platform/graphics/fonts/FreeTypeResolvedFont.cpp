@@ -14,6 +14,8 @@ namespace folion::platform::gfx {
 
 namespace {
 
+constexpr std::size_t kMaxFallbackGlyphs = 16384;
+
 std::int32_t roundToInt(double v) noexcept { return static_cast<std::int32_t>(std::lround(v)); }
 
 bool isControl(char32_t c) noexcept { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
@@ -120,7 +122,8 @@ FreeTypeResolvedFont::CharGlyph FreeTypeResolvedFont::fallbackGlyph(char32_t cod
   if (!fromFace(codePoint)) {
     if (const char32_t alike = lookAlikeFor(codePoint); alike != 0) fromFace(alike);
   }
-  FFallbackGlyphs.emplace(codePoint, result);
+  // Text that walks through all of Unicode must not grow the cache without end.
+  if (FFallbackGlyphs.size() < kMaxFallbackGlyphs) FFallbackGlyphs.emplace(codePoint, result);
   return result;
 }
 
