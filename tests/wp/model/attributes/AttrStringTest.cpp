@@ -1,0 +1,213 @@
+#include "wp/model/attributes/AttrSwitches.h"
+#include "wp/model/attributes/RTFProps.h"
+#include "wp/model/attributes/TextStyle.h"
+#include "platform/text/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include "AttrTestFakes.h"
+
+namespace folion::wp {
+namespace {
+
+class AttrStringTest : public ::testing::Test {
+protected:
+  void SetUp() override { props.Init(); }
+  std::string write(const TVoTextStyle& s, bool abbreviated = false) {
+    return s.AGetVoSS(false, true, true, false, abbreviated);
+  }
+  TVoRTFProps props;
+};
+
+TEST_F(AttrStringTest, FullAndAbbreviatedForms) {
+  TVoTextStyle s(props);
+  s.ASetFontName(u"Arial");
+  s.ASet(voat::CharFontSize, 1100);
+  EXPECT_EQ(write(s), "CharFont:'Arial';CharFontSize:1100;");
+  EXPECT_EQ(write(s, true), "cF:'Arial';cS:1100;");
+  EXPECT_EQ(s.AGetVoSS(false, false, false, false, false), "");  // character codes not requested
+  std::vector<int> only{voat::CharFontSize};
+  EXPECT_EQ(s.AGetVoSS(false, true, false, false, false, &only), "CharFontSize:1100;");
+}
+
+TEST_F(AttrStringTest, NamesInternalAndNumericCodes) {
+  testing::FakeStyles styles(props);
+  styles.Style(4).FName = u"Head'ing";
+  TVoTextStyle s(props);
+  s.FName = u"My 'style'";
+  s.FStyle = 4;
+  s.ASetStringPropW(voatNextStyleName, u"Body");
+  s.ASet(voatInternal182, 1);
+  s.ASet(200, -3);
+  s.ASet(voat::IndentLeft, 360);
+  EXPECT_EQ(s.AGetVoSS(true, true, true, false, false),
+            "Name:'My style';Style:'Heading';Next:'Body';P200:-3;IndentLeft:360;");
+  EXPECT_EQ(s.AGetVoSS(false, true, true, true, false), "P200:-3;P17:360;");
+}
+
+TEST_F(AttrStringTest, TabFillAndColourAreWrittenOnlyWhenTheyChange) {
+  TVoTextStyle s(props);
+  s.TabstopAdd(720, TTabKind::tkLeft);
+  s.TabstopAdd(1440, TTabKind::tkRight, TTabFill::tkDots, 1);
+  s.TabstopAdd(2160, TTabKind::tkDecimal, TTabFill::tkDots, 1);
+  s.TabstopAdd(2880, TTabKind::tkBarTab);
+  EXPECT_EQ(write(s), "TabL:720;TabFill:1;TabFillColor:clRed;TabR:1440;TabD:2160;TabFill:0;TabFillColor:clBlack;"
+                      "TabBar:2880;");
+  TVoTextStyle t(props);
+  t.ASetVoSS(write(s), false);
+  EXPECT_EQ(t.FParTabs, s.FParTabs);
+  TVoTextStyle raw(props);
+  raw.ASetVoSS(s.AGetVoSS(false, true, true, true, false), false);  // "Tab:" words
+  EXPECT_EQ(raw.FParTabs, s.FParTabs);
+}
+
+TEST_F(AttrStringTest, NumberTextIsUtf8EvenWithTheSwitchOff) {
+  platform::setSystemCodePage(1252);
+  ScopedVoUseUTF8 off(false);
+  TVoTextStyle s(props);
+  std::u16string text = u"\u00A7";
+  text.push_back(0);  // a level placeholder: character 0
+  text += u".";
+  s.ASetStringPropW(voat::NumberTEXT, text);
+  s.ASetStringPropW(voat::NumberTEXTA, u"\u00E9");
+  std::string out = write(s);
+  static const char expected[] = "NumberTextW:'\xC2\xA7\0.';NumberTEXTA:'\xE9';";
+  EXPECT_EQ(out, std::string(expected, sizeof expected - 1));
+  TVoTextStyle t(props);
+  t.ASetVoSS(out, false);
+  EXPECT_EQ(t.AGetStringPropW(voat::NumberTEXT), text);
+  EXPECT_EQ(t.AGetStringPropW(voat::NumberTEXTA), u"\u00E9");
+  platform::setSystemCodePage(platform::kCodePageUtf8);
+}
+
+TEST_F(AttrStringTest, NumberTextBeforeAndAfterAreCutToTheProcessMaximum) {
+  ScopedVoMaxNumberTextLength limit(3);
+  TVoTextStyle s(props);
+  s.ASetStringPropW(voat::NumberTEXTB, u"abcdef");
+  s.ASetStringPropW(voat::PAR_COMMAND, u"abcdef");
+  EXPECT_EQ(write(s), "NumberTEXTB:'abc';PAR_COMMAND:'abcdef';");
+}
+
+TEST_F(AttrStringTest, RoundTripInTheSameProps) {
+  TVoTextStyle s(props);
+  s.ASet(voat::IndentFirst, -360);
+  s.ASetFontName(u"Times New Roman");
+  s.ASetColor(voat::CharColor, 0x123456);
+  s.ASetColor(voat::UnderlineColor, 0xFF0000);
+  s.ASet(voat::UnderlineMode, 6);
+  s.ASetStringPropW(voat::PAR_NAME, u"cell");
+  s.ASetAddCharStyle(styleBit(afsBold));
+  s.ASet(voat::BorderFlags, 0x800000);  // bit 23: the sign bit of a bit set survives
+  s.TabstopAdd(-14400, TTabKind::tkCenter, TTabFill::tkHyphen, 2);
+  for (bool abbreviated : {false, true}) {
+    TVoTextStyle t(props);
+    t.ASetVoSS(write(s, abbreviated), false, abbreviated);
+    EXPECT_EQ(t.FParAttrVal, s.FParAttrVal) << abbreviated;
+    EXPECT_EQ(t.FParTabs, s.FParTabs);
+  }
+}
+
+// Fonts, colours and strings are indices into per-props tables; another props object with
+// differently ordered tables must get the same meaning.
+TEST_F(AttrStringTest, AssignAcrossPropsRemapsIndices) {
+  TVoRTFProps other;
+  other.Init(u"Courier");
+  other.AddFontName(u"Wingdings");
+  other.AddColor(0x00FF99);
+  other.AStringToNumber(u"padding");
+  TVoTextStyle s(props);
+  s.ASetFontName(u"Times");
+  s.ASet(voat::NumberFONT, props.AddFontName(u"Wingdings"));
+  s.ASetColor(voat::CharColor, 0x123456);
+  s.ASetColor(voat::BGColor, 0x0000FF);
+  s.ASetColor(voat::UnderlineColor, 0x654321);
+  s.ASetStringPropW(voat::PAR_NAME, u"name");
+  s.TabstopAdd(720, TTabKind::tkLeft, TTabFill::tkDots, props.AddColor(0xABCDEF));
+  s.ASet(voat::CharFontSize, 1200);
+
+  TVoTextStyle t(other);
+  t.Assign(s);
+  EXPECT_EQ(t.AGetFontName(), u"Times");
+  EXPECT_EQ(other.GetFontName(t.AGetDef(voat::NumberFONT, -1)), u"Wingdings");
+  EXPECT_NE(t.AGetDef(voat::NumberFONT, -1), s.AGetDef(voat::NumberFONT, -1));
+  EXPECT_EQ(t.AGetColor(voat::CharColor), 0x123456u);
+  EXPECT_EQ(t.AGetColor(voat::BGColor), 0x0000FFu);
+  EXPECT_EQ(t.AGetColor(voat::UnderlineColor), 0x654321u);
+  EXPECT_EQ(t.AGetStringPropW(voat::PAR_NAME), u"name");
+  EXPECT_EQ(t.AGetDef(voat::CharFontSize, 0), 1200);
+  int v = 0, color = 0;
+  TTabKind kind;
+  TTabFill fill;
+  ASSERT_TRUE(t.TabstopGet(0, v, kind, fill, color));
+  EXPECT_EQ(other.GetColorTable(color), 0xABCDEFu);
+  // And back again.
+  TVoTextStyle u(props);
+  u.Assign(t);
+  EXPECT_EQ(u.FParAttrVal, s.FParAttrVal);
+  EXPECT_EQ(u.FParTabs, s.FParTabs);
+}
+
+TEST_F(AttrStringTest, UndefinedColoursStayUndefined) {
+  TVoTextStyle s(props);
+  s.ASet(voat::CharColor, 200);  // an unused palette entry: no colour
+  s.ASet(voat::UnderlineColor, 0);  // 0 = the text colour
+  EXPECT_EQ(write(s), "CharColor:transparent;UnderlineColor:transparent;");
+  const int used = props.GetColorTableCount();
+  TVoTextStyle t(props);
+  t.ASetVoSS(write(s), false);
+  EXPECT_FALSE(t.AHasAttrib(voat::CharColor));
+  EXPECT_EQ(t.AGetDef(voat::UnderlineColor, -1), 0);
+  EXPECT_EQ(props.GetColorTableCount(), used);  // nothing added to the palette
+}
+
+TEST_F(AttrStringTest, ReaderToleratesQuotesBlanksAndJunk) {
+  struct Case {
+    const char* text;
+    int code;
+    std::u16string value;
+  } cases[] = {
+      {"PAR_NAME:'it's';IndentLeft:5;", voat::PAR_NAME, u"it's"},
+      {"PAR_NAME:'a';b';", voat::PAR_NAME, u"a"},
+      {"  PAR_NAME : 'x' ; ", voat::PAR_NAME, u"x"},
+      {"garbage;NoColon;Unknown:1;PAR_NAME:'ok'", voat::PAR_NAME, u"ok"},
+      {"PAR_NAME:'unterminated", voat::PAR_NAME, u"unterminated"},
+  };
+  for (const Case& c : cases) {
+    TVoTextStyle t(props);
+    t.ASetVoSS(c.text, false);
+    EXPECT_EQ(t.AGetStringPropW(c.code), c.value) << c.text;
+  }
+  TVoTextStyle t(props);
+  t.ASetVoSS("IndentLeft:abc;IndentRight:12x;SpaceBefore:+7;P999:1;PL:5;Pall:9;", false);
+  EXPECT_FALSE(t.AHasAttrib(voat::IndentLeft));
+  EXPECT_FALSE(t.AHasAttrib(voat::IndentRight));
+  EXPECT_EQ(t.AGetDef(voat::SpaceBefore, 0), 7);
+  EXPECT_EQ(t.ACountAttr(), 1);  // "PL"/"Pall" are short names, not numeric "P" codes
+  t.ASetVoSS("PL:5;Pall:9;", false, true);
+  EXPECT_EQ(t.AGetDef(voat::PaddingLeft, 0), 5);
+  EXPECT_EQ(t.AGetDef(voat::PaddingAll, 0), 9);
+}
+
+TEST_F(AttrStringTest, MergeAndOverride) {
+  TVoTextStyle t(props);
+  t.ASet(voat::IndentLeft, 1);
+  t.ASet(voat::IndentRight, 2);
+  t.ASetVoSS("IndentLeft:10;SpaceAfter:3;", true, false, false);
+  EXPECT_EQ(t.AGetDef(voat::IndentLeft, 0), 1);  // kept: not overriding
+  EXPECT_EQ(t.AGetDef(voat::SpaceAfter, 0), 3);
+  t.ASetVoSS("IndentLeft:10;", true, false, true);
+  EXPECT_EQ(t.AGetDef(voat::IndentLeft, 0), 10);
+  t.ASetVoSS("IndentLeft:11;", false);
+  EXPECT_EQ(t.ACountAttr(), 1);
+}
+
+TEST_F(AttrStringTest, NumberFontAcceptsOldBareIndices) {
+  props.AddFontName(u"Symbol");
+  TVoTextStyle t(props);
+  t.ASetVoSS("NumberFONT:1;", false);
+  EXPECT_EQ(t.AGetDef(voat::NumberFONT, -1), 1);
+  EXPECT_EQ(write(t), "NumberFONT:'Symbol';");
+}
+
+}  // namespace
+}  // namespace folion::wp
