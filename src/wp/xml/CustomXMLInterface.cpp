@@ -91,14 +91,20 @@ std::size_t TVoCustomXMLInterface::FindTagEnd(std::string_view text, std::size_t
   return std::string_view::npos;
 }
 
+namespace {
+// Below this depth an end tag walks the stack; above it the name counts answer.
+constexpr std::size_t kCountedStackDepth = 64;
+}  // namespace
+
 void TVoCustomXMLInterface::PushOpenTag(std::string_view name, TVoXMLOneLevel* data) {
-  ++FOpenNameCounts[platform::asciiLower(name)];
+  if (FOpenNameCountsValid) ++FOpenNameCounts[platform::asciiLower(name)];
   FStack.push_back(TVoXMLStackEntry{std::string(name), ++FNextStackId, data});
 }
 
 void TVoCustomXMLInterface::ReadXML(std::string_view in) {
   FStack.clear();
   FOpenNameCounts.clear();
+  FOpenNameCountsValid = false;
   const std::size_t n = in.size();
   FNoQuoteFrom[0] = FNoQuoteFrom[1] = n;
   std::size_t pos = 0;
@@ -239,14 +245,24 @@ void TVoCustomXMLInterface::HandleStartTag(std::string_view name, std::string_vi
 }
 
 void TVoCustomXMLInterface::HandleEndTag(std::string_view name, std::size_t position) {
-  const auto open = FOpenNameCounts.find(platform::asciiLower(name));
-  if (open == FOpenNameCounts.end() || open->second == 0) {
+  if (FStack.size() > kCountedStackDepth) {
+    if (!FOpenNameCountsValid) {
+      for (const TVoXMLStackEntry& e : FStack) ++FOpenNameCounts[platform::asciiLower(e.Name)];
+      FOpenNameCountsValid = true;
+    }
+    const auto open = FOpenNameCounts.find(platform::asciiLower(name));
+    if (open == FOpenNameCounts.end() || open->second == 0) {
+      RaiseError(voxmlEndTagWithoutStart, position);
+      return;
+    }
+  }
+  // With a match known to exist, the walk down to it is paid for by the tags it pops.
+  std::size_t k = FStack.size();
+  while (k > 0 && !asciiEqualsIgnoreCase(FStack[k - 1].Name, name)) --k;
+  if (k == 0) {
     RaiseError(voxmlEndTagWithoutStart, position);
     return;
   }
-  // The walk down to the match is paid for by the tags it pops.
-  std::size_t k = FStack.size();
-  while (k > 0 && !asciiEqualsIgnoreCase(FStack[k - 1].Name, name)) --k;
   while (FStack.size() > k) {
     RaiseError(voxmlTagClosedImplicitly, position);
     PopTop(true);
@@ -257,13 +273,21 @@ void TVoCustomXMLInterface::HandleEndTag(std::string_view name, std::size_t posi
 void TVoCustomXMLInterface::PopTop(bool implicit) {
   TVoXMLStackEntry entry = std::move(FStack.back());
   FStack.pop_back();
-  const auto open = FOpenNameCounts.find(platform::asciiLower(entry.Name));
-  if (open != FOpenNameCounts.end() && open->second > 0) --open->second;
+  if (FOpenNameCountsValid) {
+    if (FStack.size() <= kCountedStackDepth) {
+      FOpenNameCounts.clear();
+      FOpenNameCountsValid = false;
+    } else {
+      const auto open = FOpenNameCounts.find(platform::asciiLower(entry.Name));
+      if (open != FOpenNameCounts.end() && open->second > 0) --open->second;
+    }
+  }
   DoEndTag(entry, implicit);
 }
 
 void TVoCustomXMLInterface::ParseAttributes(std::string_view text, TVoXMLParams& out) {
   const std::size_t n = text.size();
+  out.reserve(out.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
   std::size_t i = 0;
   while (i < n) {
     while (i < n && isBlank(text[i])) ++i;

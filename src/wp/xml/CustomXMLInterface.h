@@ -138,9 +138,10 @@ private:
   void ParseAttributes(std::string_view text, TVoXMLParams& out);
   void WriteAttributes(const TVoXMLParams& params, bool lineBreakForParams);
 
-  // Open tags per lower-case name while reading: an end tag that matches nothing is found out
-  // without walking a deep stack.
+  // Open tags per lower-case name, kept only while the stack is deep: an end tag that matches
+  // nothing is then found out without walking the whole stack.
   std::unordered_map<std::string, std::uint32_t> FOpenNameCounts;
+  bool FOpenNameCountsValid = false;
   // Positions from which the input holds no further double or single quote.
   std::size_t FNoQuoteFrom[2] = {0, 0};
 };

@@ -1,5 +1,6 @@
 #include "wp/xml/CustomXMLTree.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/text/CaseMapping.h"
 #include "wp/xml/XMLError.h"
@@ -72,6 +73,7 @@ void TVoCustomXMLTree::AppendFromStream(platform::ByteStream& stream) {
 void TVoCustomXMLTree::AppendFromString(std::string_view text) { Read(text, true); }
 
 void TVoCustomXMLTree::Read(std::string_view text, bool append) {
+  VO_ASSERT(!FBusy, "XML tree read or written again from one of its own hooks");
   FLimits.checkPartBytes(text.size(), "XML text");
   if (append) {
     std::vector<TVoXMLOneLevel*> pending{FRoot.get()};
@@ -90,9 +92,11 @@ void TVoCustomXMLTree::Read(std::string_view text, bool append) {
   FReadCount = 0;
   FReadingStyle = false;
   FLastComment.clear();
+  FBusy = true;
   ScopeExit reset([this] {
     FCurrentItem = FRoot.get();
     FStack.clear();
+    FBusy = false;
   });
   ReadXML(text);
   FModified = append;
@@ -243,11 +247,14 @@ void TVoCustomXMLTree::SaveToFile(const std::filesystem::path& fileName) {
 void TVoCustomXMLTree::SaveToStream(platform::ByteStream& stream) { stream.write(AsANSIString()); }
 
 std::string TVoCustomXMLTree::AsANSIString() {
+  VO_ASSERT(!FBusy, "XML tree read or written again from one of its own hooks");
   FData.clear();
   FStack.clear();
+  FBusy = true;
   ScopeExit reset([this] {
     FData.clear();
     FStack.clear();
+    FBusy = false;
   });
   WriteTree();
   std::string out = std::move(FData);

@@ -94,6 +94,8 @@ private:
   void WriteElementStart(const TVoXMLOneLevel& item, bool& opened);
 
   InputLimits FLimits;
+  // Set while reading: a hook that reads or writes this same tree would break the open-tag stack.
+  bool FBusy = false;
   std::unique_ptr<TVoXMLOneLevel> FRoot;
   std::vector<std::string> FUndoList;
   std::vector<std::string> FRedoList;

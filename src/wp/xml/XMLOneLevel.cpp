@@ -19,9 +19,11 @@ void destroyXMLElements(std::vector<std::unique_ptr<TVoXMLOneLevel>>&& elements)
   while (!pending.empty()) {
     std::unique_ptr<TVoXMLOneLevel> item = std::move(pending.back());
     pending.pop_back();
-    for (auto& child : item->FChildren) pending.push_back(std::move(child));
+    // Children with children of their own wait in the list; leaves die with this element.
+    for (auto& child : item->FChildren)
+      if (!child->FChildren.empty()) pending.push_back(std::move(child));
     item->FChildren.clear();
-  }  // each element dies childless, so no destructor recurses
+  }  // no element dies holding a child with children, so no destructor recurses
 }
 
 TVoXMLOneLevel::~TVoXMLOneLevel() {

@@ -271,3 +271,18 @@ TEST(XMLRead, ContentAccessors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hook that reloads the tree it is called from would pull the open-tag stack away under the
+// reader; it is refused with an assertion instead.
+TEST(XMLRead, HooksCannotReenterTheTree) {
+  TVoCustomXMLTree tree;
+  tree.FOnError = [&](int, std::size_t) { tree.LoadFromString("<x/>"); };
+  EXPECT_THROW(tree.LoadFromString("<a></b>"), folion::EAssertionFailed);
+  tree.FOnError = nullptr;
+  tree.LoadFromString("<a/>");
+  EXPECT_NE(tree.Find("a"), nullptr);
+}
+
+}  // namespace
