@@ -12,7 +12,8 @@ struct RecordInfo {
   std::uint32_t minimumSize;
 };
 
-// Index = record type. Sizes include the 8-byte record header.
+// Index = record type. Sizes include the 8-byte record header; text records count without the
+// optional rectangle that ETO_NO_RECT leaves out.
 constexpr std::array<RecordInfo, 123> kRecords = {{
     {nullptr, 8}, {"EMR_HEADER", 88}, {"EMR_POLYBEZIER", 28}, {"EMR_POLYGON", 28}, {"EMR_POLYLINE", 28},
     {"EMR_POLYBEZIERTO", 28}, {"EMR_POLYLINETO", 28}, {"EMR_POLYPOLYLINE", 32}, {"EMR_POLYPOLYGON", 32},
@@ -35,8 +36,8 @@ constexpr std::array<RecordInfo, 123> kRecords = {{
     {"EMR_ABORTPATH", 8}, {nullptr, 8}, {"EMR_GDICOMMENT", 12}, {"EMR_FILLRGN", 32}, {"EMR_FRAMERGN", 40},
     {"EMR_INVERTRGN", 28}, {"EMR_PAINTRGN", 28}, {"EMR_EXTSELECTCLIPRGN", 16}, {"EMR_BITBLT", 100},
     {"EMR_STRETCHBLT", 108}, {"EMR_MASKBLT", 128}, {"EMR_PLGBLT", 140}, {"EMR_SETDIBITSTODEVICE", 76},
-    {"EMR_STRETCHDIBITS", 80}, {"EMR_EXTCREATEFONTINDIRECTW", 104}, {"EMR_EXTTEXTOUTA", 76},
-    {"EMR_EXTTEXTOUTW", 76}, {"EMR_POLYBEZIER16", 28}, {"EMR_POLYGON16", 28}, {"EMR_POLYLINE16", 28},
+    {"EMR_STRETCHDIBITS", 80}, {"EMR_EXTCREATEFONTINDIRECTW", 104}, {"EMR_EXTTEXTOUTA", 60},
+    {"EMR_EXTTEXTOUTW", 60}, {"EMR_POLYBEZIER16", 28}, {"EMR_POLYGON16", 28}, {"EMR_POLYLINE16", 28},
     {"EMR_POLYBEZIERTO16", 28}, {"EMR_POLYLINETO16", 28}, {"EMR_POLYPOLYLINE16", 32},
     {"EMR_POLYPOLYGON16", 32}, {"EMR_POLYDRAW16", 28}, {"EMR_CREATEMONOBRUSH", 32},
     {"EMR_CREATEDIBPATTERNBRUSHPT", 32}, {"EMR_EXTCREATEPEN", 52}, {"EMR_POLYTEXTOUTA", 40},

@@ -14,6 +14,7 @@ public:
   SpyDevice() : Device(DeviceOptions{DeviceKind::screen, 96, 96, {1000, 1000}}) {}
 
   std::vector<std::string> lines;
+  std::vector<std::pair<Pen, Brush>> objectsAtRect;  // what each rectangle was drawn with
 
   static std::string text(const Rect& r) {
     return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
@@ -23,6 +24,7 @@ public:
 protected:
   void doFillRect(const Rect& r, ColorRef c) override { lines.push_back("FILL " + text(logicalToDevice(r)) + " " + std::to_string(c)); }
   void doRectangle(const Rect& r) override {
+    objectsAtRect.emplace_back(pen(), brush());
     std::string line = "RECT " + text(logicalToDevice(r));
     if (state().clip) line += " clip " + text(state().clip->bounds());
     lines.push_back(line);
