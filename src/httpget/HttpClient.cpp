@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 namespace folion::httpget {
 
@@ -24,7 +25,7 @@ void HttpClient::CurlDeleter::operator()(void* curl) const noexcept {
 }
 
 HttpClient::HttpClient(const HttpSettings& settings)
-    : FSettings(settings), FErrorBuffer(std::make_unique<char[]>(CURL_ERROR_SIZE)) {
+    : FSettings(settings) {
   FCurl.reset(curl_easy_init());
   if (!FCurl) throw std::runtime_error("libcurl could not make a handle");
   CURL* curl = static_cast<CURL*>(FCurl.get());
@@ -45,7 +46,6 @@ HttpClient::HttpClient(const HttpSettings& settings)
   setOption(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(FSettings.maxBodyBytes));
   setOption(curl, CURLOPT_WRITEFUNCTION, &HttpClient::onWrite);
   setOption(curl, CURLOPT_WRITEDATA, static_cast<void*>(this));
-  setOption(curl, CURLOPT_ERRORBUFFER, FErrorBuffer.get());
   setOption(curl, CURLOPT_HTTPGET, 1L);
 }
 
@@ -72,19 +72,13 @@ std::size_t HttpClient::onWrite(char* data, std::size_t size, std::size_t count,
 
 std::int32_t HttpClient::get(const char* url) {
   dropBody();
-  FLastError.clear();
-  FErrorBuffer[0] = '\0';
-  if (url == nullptr) {
-    FLastError = "no URL";
-    return -1;
-  }
+  if (url == nullptr) return -1;
   CURL* curl = static_cast<CURL*>(FCurl.get());
   CURLcode code = curl_easy_setopt(curl, CURLOPT_URL, url);
   if (code == CURLE_OK) code = curl_easy_perform(curl);
   if (code != CURLE_OK) {
     // A truncated or abandoned body is no result: the host sees -1 and an empty buffer.
     dropBody();
-    FLastError = FErrorBuffer[0] != '\0' ? FErrorBuffer.get() : curl_easy_strerror(code);
     return -1;
   }
   return static_cast<std::int32_t>(FBody.size());

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace folion::httpget {
@@ -26,8 +25,6 @@ public:
   std::int32_t copyData(void* buffer, std::int32_t size) const;
 
   const std::vector<std::uint8_t>& body() const noexcept { return FBody; }
-  // libcurl's message for the last failed request; empty after a success.
-  const std::string& lastError() const noexcept { return FLastError; }
 
 private:
   static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* self) noexcept;
@@ -39,8 +36,6 @@ private:
   std::unique_ptr<void, CurlDeleter> FCurl;
   HttpSettings FSettings;
   std::vector<std::uint8_t> FBody;
-  std::string FLastError;
-  std::unique_ptr<char[]> FErrorBuffer;
 };
 
 }  // namespace folion::httpget

@@ -8,7 +8,11 @@
 
 #include <cstdint>
 
+#if defined(_WIN32)
+#define VOHTTP_EXPORT __declspec(dllexport)
+#else
 #define VOHTTP_EXPORT __attribute__((visibility("default")))
+#endif
 
 extern "C" {
 

@@ -153,6 +153,8 @@ TEST_F(VoHttpGet, RefusesSchemesOtherThanHttpAndBadUrls) {
       "http://",
       "http://127.0.0.1:99999/x",
       "http://[::1/x",
+      // Control bytes could smuggle request headers.
+      "http://127.0.0.1:" + port + "/x\r\nX-Injected: 1",
       "",
       "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/refused",
   };
