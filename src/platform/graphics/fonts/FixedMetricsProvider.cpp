@@ -30,8 +30,9 @@ public:
     FMetrics.height = FMetrics.ascent + FMetrics.descent;
     FMetrics.internalLeading = FMetrics.height - roundToInt(em);
     FMetrics.externalLeading = roundToInt(o.externalLeadingRatio * em);
-    FMetrics.aveCharWidth = roundToInt(o.advanceRatio * em);
-    FMetrics.maxCharWidth = roundToInt(em);
+    if (FFont.width > 0 && o.advanceRatio > 0) FHorzScale = FFont.width / (o.advanceRatio * em);
+    FMetrics.aveCharWidth = roundToInt(o.advanceRatio * em * FHorzScale);
+    FMetrics.maxCharWidth = roundToInt(em * FHorzScale);
     FMetrics.weight = FFont.weight;
     FMetrics.italic = FFont.italic;
     FSymbol = FFont.charset == kSymbolCharset || symbolFontKind(FFont.faceName) != SymbolFontKind::none;
@@ -42,6 +43,7 @@ public:
   const std::string& familyName() const noexcept override { return FFamily; }
   const TextMetrics& metrics() const noexcept override { return FMetrics; }
   double emSize() const noexcept override { return FEm; }
+  double horizontalScale() const noexcept override { return FHorzScale; }
   bool isSymbolMapped() const noexcept override { return FSymbol; }
 
   void partialExtents(std::u16string_view text, std::vector<std::int32_t>& out, bool) const override {
@@ -98,7 +100,7 @@ private:
     if (units == 2) return combineSurrogates(text[i], text[i + 1]);
     return isSurrogate(text[i]) ? char32_t(kReplacementChar) : char32_t(text[i]);
   }
-  double advance(char32_t c) const noexcept { return FProvider.advanceOf(c) * FEm; }
+  double advance(char32_t c) const noexcept { return FProvider.advanceOf(c) * FEm * FHorzScale; }
 
   // Glyphs of text[start, start + length), in visual order for the run's direction.
   GlyphRun shape(std::u16string_view text, std::size_t start, std::size_t length, bool rtl) const {
@@ -120,6 +122,7 @@ private:
   const FixedMetricsProvider& FProvider;
   LogicalFont FFont;
   double FEm;
+  double FHorzScale = 1;
   TextMetrics FMetrics;
   bool FSymbol = false;
   std::string FFamily = "Fixed Box";
@@ -135,9 +138,7 @@ double FixedMetricsProvider::advanceOf(char32_t codePoint) const noexcept {
 }
 
 std::shared_ptr<const ResolvedFont> FixedMetricsProvider::resolve(const LogicalFont& font) {
-  LogicalFont key = font;
-  if (key.weight <= 0) key.weight = 400;
-  if (key.height == 0) key.height = -kDefaultEmHeight;
+  const LogicalFont key = normalizedFont(font);
   double em = kDefaultEmHeight;
   if (key.height < 0) {
     em = -static_cast<double>(key.height);
@@ -145,7 +146,7 @@ std::shared_ptr<const ResolvedFont> FixedMetricsProvider::resolve(const LogicalF
     const double cellRatio = FOptions.ascentRatio + FOptions.descentRatio;
     em = cellRatio > 0 ? key.height / cellRatio : key.height;
   }
-  const auto cacheKey = std::make_tuple(key.faceName, key.height, key.weight, key.italic, key.charset);
+  const auto cacheKey = std::make_tuple(key.faceName, key.height, key.width, key.weight, key.italic, key.charset);
   std::lock_guard lock(FMutex);
   auto& slot = FCache[cacheKey];
   if (!slot) slot = std::make_shared<FixedResolvedFont>(*this, key, em);

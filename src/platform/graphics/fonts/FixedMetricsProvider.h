@@ -6,7 +6,9 @@
 //   ascent = round(ascentRatio·E), descent = round(descentRatio·E), height = ascent + descent,
 //   internal leading = height − round(E), external leading = round(externalLeadingRatio·E),
 //   average width = round(advanceRatio·E), maximum width = round(E);
-//   every character advances advanceRatio·E, except combining marks, zero-width characters
+//   with width w > 0 the glyphs are stretched by h = w / (advanceRatio·E): average width w,
+//   maximum width round(E·h);
+//   every character advances advanceRatio·E·h, except combining marks, zero-width characters
 //   (U+200B–U+200F, U+2060, U+FEFF) and the low half of a surrogate pair, which advance 0;
 //   a character's glyph index is its code point. There is no kerning.
 // The defaults give E = 20 → ascent 16, descent 4, every character 10 units wide.
@@ -40,7 +42,7 @@ public:
 private:
   Options FOptions;
   std::mutex FMutex;
-  std::map<std::tuple<std::string, std::int32_t, std::int32_t, bool, std::uint8_t>,
+  std::map<std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, bool, std::uint8_t>,
            std::shared_ptr<const ResolvedFont>> FCache;
 };
 

@@ -3,8 +3,9 @@
 //
 // Height rules, as the original platform applies them: height < 0 asks for an em height of
 // −height logical units; height > 0 for a cell height (ascent + descent) of height; height 0
-// for the default size, an em height of kDefaultEmHeight. Weight 0 counts as 400; 600 and more
-// is bold.
+// for the default size, an em height of kDefaultEmHeight. Width 0 keeps the face's proportions;
+// a width w ≠ 0 stretches the glyphs horizontally so that the average character width is |w|.
+// Weight 0 counts as 400; 600 and more is bold.
 
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/fonts/ResolvedFont.h"
@@ -16,6 +17,12 @@ namespace folion::platform::gfx {
 
 // 12 points at 96 pixels per inch.
 inline constexpr std::int32_t kDefaultEmHeight = 16;
+// Heights and widths beyond this many logical units are clamped: a corrupted size in a document
+// must not overflow the arithmetic (no page holds a glyph that large).
+inline constexpr std::int32_t kMaxFontExtent = 1'000'000;
+
+// The font with weight, height and width normalised as the rules above say; the key of caches.
+LogicalFont normalizedFont(const LogicalFont& font);
 
 class FontMetricsProvider {
 public:

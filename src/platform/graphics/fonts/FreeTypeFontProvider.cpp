@@ -24,12 +24,10 @@ std::shared_ptr<FreeTypeFontProvider> FreeTypeFontProvider::shared() {
 }
 
 std::shared_ptr<const ResolvedFont> FreeTypeFontProvider::resolve(const LogicalFont& font) {
-  LogicalFont normal = font;
-  if (normal.weight <= 0) normal.weight = 400;
-  if (normal.height == 0) normal.height = -kDefaultEmHeight;
+  const LogicalFont normal = normalizedFont(font);
   std::string lowered = normal.faceName;
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const Key key{lowered, normal.height, normal.weight, normal.italic, normal.charset};
+  const Key key{lowered, normal.height, normal.width, normal.weight, normal.italic, normal.charset};
   {
     std::lock_guard lock(FMutex);
     auto it = FFonts.find(key);

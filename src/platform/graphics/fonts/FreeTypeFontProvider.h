@@ -42,7 +42,7 @@ public:
   void clearCaches();
 
 private:
-  using Key = std::tuple<std::string, std::int32_t, std::int32_t, bool, std::uint8_t>;
+  using Key = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, bool, std::uint8_t>;
   std::shared_ptr<FontCatalog> FCatalog;
   std::mutex FMutex;
   std::map<Key, std::shared_ptr<const ResolvedFont>> FFonts;

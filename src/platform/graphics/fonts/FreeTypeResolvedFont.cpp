@@ -71,9 +71,11 @@ FreeTypeResolvedFont::FreeTypeResolvedFont(std::shared_ptr<FontCatalog> catalog,
   FMetrics.internalLeading = FMetrics.height - roundToInt(FEm);
   const int hheaLine = t.hheaAscender - t.hheaDescender + t.hheaLineGap;
   FMetrics.externalLeading = std::max(0, roundToInt((hheaLine - cell) * FScale));
-  FMetrics.aveCharWidth = t.avgCharWidth > 0 ? roundToInt(t.avgCharWidth * FScale)
-                                             : roundToInt(FPrimary->glyph(U'x').advance * FScale);
-  FMetrics.maxCharWidth = roundToInt(t.maxAdvance * FScale);
+  const double naturalAverage = t.avgCharWidth > 0 ? t.avgCharWidth * FScale : FPrimary->glyph(U'x').advance * FScale;
+  if (FFont.width > 0 && naturalAverage > 0) FHorzScale = FFont.width / naturalAverage;
+  FScaleX = FScale * FHorzScale;
+  FMetrics.aveCharWidth = roundToInt(naturalAverage * FHorzScale);
+  FMetrics.maxCharWidth = roundToInt(t.maxAdvance * FScaleX);
   FMetrics.weight = FFont.weight;
   FMetrics.italic = FFont.italic;
   FMetrics.symbolFont = FFont.charset == kSymbolCharset || kind != SymbolFontKind::none || t.symbolCmap;
@@ -85,7 +87,7 @@ char32_t FreeTypeResolvedFont::mapped(char32_t codePoint) const noexcept {
 
 FreeTypeResolvedFont::CharGlyph FreeTypeResolvedFont::glyphFor(char32_t codePoint) const {
   const FontFace::Glyph g = FPrimary->glyph(codePoint);
-  if (g.id != 0) return {0, g.id, g.advance * FScale};
+  if (g.id != 0) return {0, g.id, g.advance * FScaleX};
   if (isControl(codePoint)) return {0, 0, 0.0};
   return fallbackGlyph(codePoint);
 }
@@ -104,10 +106,10 @@ FreeTypeResolvedFont::CharGlyph FreeTypeResolvedFont::fallbackGlyph(char32_t cod
   auto it = FFallbackGlyphs.find(codePoint);
   if (it != FFallbackGlyphs.end()) return it->second;
 
-  CharGlyph result{0, 0, FPrimary->advanceOfGlyph(0) * FScale};
+  CharGlyph result{0, 0, FPrimary->advanceOfGlyph(0) * FScaleX};
   auto fromFace = [&](char32_t c) -> bool {
     if (const FontFace::Glyph own = FPrimary->glyph(c); own.id != 0) {
-      result = {0, own.id, own.advance * FScale};
+      result = {0, own.id, own.advance * FScaleX};
       return true;
     }
     auto face = FCatalog->fallbackFace(c, FFont.weight, FFont.italic);
@@ -116,7 +118,7 @@ FreeTypeResolvedFont::CharGlyph FreeTypeResolvedFont::fallbackGlyph(char32_t cod
     if (g.id == 0) return false;
     const std::uint16_t index = faceIndexLocked(face);
     if (index == 0xFFFF) return false;
-    result = {index, g.id, g.advance * FEm / face->tables().unitsPerEm};
+    result = {index, g.id, g.advance * FEm * FHorzScale / face->tables().unitsPerEm};
     return true;
   };
   if (!fromFace(codePoint)) {
@@ -223,8 +225,8 @@ GlyphRun FreeTypeResolvedFont::shape(std::u16string_view text, std::size_t start
     ShapedGlyph g;
     g.glyph = info[k].codepoint;
     g.cluster = info[k].cluster;
-    g.advance = pos[k].x_advance * FScale;
-    g.xOffset = pos[k].x_offset * FScale;
+    g.advance = pos[k].x_advance * FScaleX;
+    g.xOffset = pos[k].x_offset * FScaleX;
     g.yOffset = -pos[k].y_offset * FScale;
     if (g.glyph == 0 && g.cluster < end) {
       // The face lacks the character: draw it from the face that has it, unshaped.

@@ -21,6 +21,7 @@ public:
   const std::string& familyName() const noexcept override { return FFamily; }
   const TextMetrics& metrics() const noexcept override { return FMetrics; }
   double emSize() const noexcept override { return FEm; }
+  double horizontalScale() const noexcept override { return FHorzScale; }
   bool isSymbolMapped() const noexcept override { return FSymbolKind != SymbolFontKind::none; }
 
   void partialExtents(std::u16string_view text, std::vector<std::int32_t>& out, bool kerning) const override;
@@ -60,6 +61,8 @@ private:
   SymbolFontKind FSymbolKind = SymbolFontKind::none;
   double FEm = 0;
   double FScale = 0;  // logical units per font unit of the primary face
+  double FHorzScale = 1;
+  double FScaleX = 0;  // FScale × FHorzScale: advances
   TextMetrics FMetrics;
   bool FSyntheticBold = false;
   bool FSyntheticItalic = false;

@@ -27,6 +27,9 @@ public:
   virtual const TextMetrics& metrics() const noexcept = 0;
   // Em height in logical units, unrounded: the size glyphs are drawn at.
   virtual double emSize() const noexcept = 0;
+  // Horizontal stretch of the glyphs (1 unless LogicalFont::width asks for an average character
+  // width other than the face's own); every advance already includes it.
+  virtual double horizontalScale() const noexcept = 0;
   // True when the font was asked for as, or resolved to, a symbol font whose 8-bit codes are
   // mapped to Unicode before measuring and painting (Symbol, Wingdings, Wingdings 2/3).
   virtual bool isSymbolMapped() const noexcept = 0;

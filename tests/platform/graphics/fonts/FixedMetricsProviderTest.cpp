@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 #include <thread>
 
@@ -102,4 +103,29 @@ TEST(FixedMetricsProvider, SymbolFontsAreFlagged) {
   byCharset.charset = gfx::kSymbolCharset;
   EXPECT_TRUE(provider.resolve(byCharset)->metrics().symbolFont);
   EXPECT_FALSE(provider.resolve(font(-20))->metrics().symbolFont);
+}
+
+TEST(FixedMetricsProvider, WidthStretchesTheGlyphs) {
+  gfx::FixedMetricsProvider provider;
+  auto f = font(-20);
+  f.width = 15;  // natural average 10
+  auto wide = provider.resolve(f);
+  EXPECT_DOUBLE_EQ(wide->horizontalScale(), 1.5);
+  EXPECT_EQ(wide->metrics().aveCharWidth, 15);
+  EXPECT_EQ(wide->metrics().height, 20);
+  EXPECT_EQ(wide->textExtent(u"abcd").cx, 60);
+  f.width = -15;
+  EXPECT_EQ(provider.resolve(f), wide);
+}
+
+TEST(FixedMetricsProvider, AbsurdSizesAreClamped) {
+  // A corrupted size must neither overflow (INT_MIN cannot be negated) nor make a huge font.
+  gfx::FixedMetricsProvider provider;
+  auto f = font(std::numeric_limits<std::int32_t>::min());
+  f.width = std::numeric_limits<std::int32_t>::min();
+  f.weight = -5;
+  auto r = provider.resolve(f);
+  EXPECT_DOUBLE_EQ(r->emSize(), gfx::kMaxFontExtent);
+  EXPECT_EQ(r->logicalFont().weight, 400);
+  EXPECT_GT(r->textExtent(u"a").cx, 0);
 }

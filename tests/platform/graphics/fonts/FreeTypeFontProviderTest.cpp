@@ -252,6 +252,24 @@ TEST_F(FreeTypeFontProviderTest, MissingSymbolFontsMapTheirCodes) {
   EXPECT_EQ(alpha.glyphs[0].glyph, greek.glyphs[0].glyph);
 }
 
+TEST_F(FreeTypeFontProviderTest, WidthStretchesAdvancesNotHeights) {
+  auto natural = provider->resolve(font("Arial", -40));
+  auto f = font("Arial", -40);
+  f.width = natural->metrics().aveCharWidth * 2;
+  auto wide = provider->resolve(f);
+  EXPECT_NEAR(wide->horizontalScale(), 2.0, 0.05);
+  EXPECT_EQ(wide->metrics().aveCharWidth, f.width);
+  EXPECT_EQ(wide->metrics().height, natural->metrics().height);
+  const std::u16string text = u"Stretched text";
+  EXPECT_NEAR(wide->textExtent(text).cx, natural->textExtent(text).cx * wide->horizontalScale(), 1.0);
+  EXPECT_NEAR(wide->glyphRun(text).width, wide->textExtent(text).cx, 0.5);
+}
+
+TEST_F(FreeTypeFontProviderTest, SharedProviderIsOneInstance) {
+  EXPECT_EQ(gfx::FreeTypeFontProvider::shared(), gfx::FreeTypeFontProvider::shared());
+  EXPECT_EQ(gfx::FreeTypeFontProvider::shared()->resolve(font("Arial", -12))->familyName(), "Liberation Sans");
+}
+
 TEST_F(FreeTypeFontProviderTest, ExposesTheFaceItMeasuresWith) {
   auto f = provider->resolve(font("Times New Roman", -24, 700));
   ASSERT_EQ(f->faceCount(), 1u);
