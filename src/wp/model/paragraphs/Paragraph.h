@@ -13,6 +13,7 @@
 #include "wp/model/paragraphs/LayoutRecords.h"
 #include "wp/model/paragraphs/ParagraphBlock.h"
 #include "wp/model/paragraphs/ParagraphTypes.h"
+#include "wp/model/paragraphs/TableRowStyle.h"
 #include "wp/model/paragraphs/TextObject.h"
 #include "platform/core/Assert.h"
 
@@ -26,7 +27,6 @@
 namespace folion::wp {
 
 class TCustomParagraphObj;
-class TVoTableRowStyle;
 
 class TParagraph : public TVoTextStyle {
 public:
