@@ -7,45 +7,47 @@ set -u
 src=${1:?usage: check_layering.sh SRC_DIR}
 cd "$src" || exit 2
 
-allowed() {  # folder → folders it may include
-  case "$1" in
-    platform) echo "platform" ;;
-    wp) echo "platform wp" ;;
-    pdfengine) echo "platform wp pdfengine" ;;
-    convello) echo "platform wp pdfengine convello" ;;
-    cli) echo "platform wp pdfengine cli" ;;
-    activex) echo "platform wp pdfengine activex" ;;
-    httpget) echo "platform httpget" ;;
-    widgets) echo "platform wp pdfengine widgets" ;;
-    demo) echo "platform wp pdfengine widgets demo" ;;
-    *) echo "" ;;
-  esac
+# One pass over every include line; awk holds the rules.
+grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
+  '^[[:space:]]*#[[:space:]]*include' . | awk '
+BEGIN {
+  allowed["platform"] = "platform"
+  allowed["wp"] = "platform wp"
+  allowed["pdfengine"] = "platform wp pdfengine"
+  allowed["convello"] = "platform wp pdfengine convello"
+  allowed["cli"] = "platform wp pdfengine cli"
+  allowed["activex"] = "platform wp pdfengine activex"
+  allowed["httpget"] = "platform httpget"
+  allowed["widgets"] = "platform wp pdfengine widgets"
+  allowed["demo"] = "platform wp pdfengine widgets demo"
+  qt["widgets"] = 1; qt["demo"] = 1
+  status = 0
 }
-qt_allowed() { [ "$1" = widgets ] || [ "$1" = demo ]; }
-
-layers="platform wp pdfengine convello cli activex httpget widgets demo"
-status=0
-while IFS= read -r -d '' file; do
-  layer=${file#./}
-  layer=${layer%%/*}
-  ok=$(allowed "$layer")
-  if [ -z "$ok" ]; then
-    echo "layering: $file is in an unknown folder; add it to tests/tools/check_layering.sh"
-    status=1
-    continue
-  fi
-  while IFS= read -r inc; do
-    target=${inc%%/*}
-    case " $layers " in *" $target "*) ;; *) continue ;; esac
-    case " $ok " in *" $target "*) ;; *)
-      echo "layering: $file includes \"$inc\" ($layer may not use $target)"
-      status=1 ;;
-    esac
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-  if ! qt_allowed "$layer" && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
-    echo "layering: $file includes Qt; only widgets/ and demo/ may"
-    status=1
-  fi
-done < <(find . -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.hpp' -o -name '*.c' \) -print0)
-[ $status -eq 0 ] && echo "layering: ok"
-exit $status
+{
+  # ./layer/path/file.h:LINE:#include ...
+  file = $0; sub(/:.*/, "", file)
+  line = $0; sub(/^[^:]*:[0-9]+:/, "", line)
+  layer = file; sub(/^\.\//, "", layer); sub(/\/.*/, "", layer)
+  if (!(layer in allowed)) {
+    if (!(layer in reported)) {
+      print "layering: " layer "/ is an unknown folder; add it to tests/tools/check_layering.sh"
+      reported[layer] = 1; status = 1
+    }
+    next
+  }
+  if (match(line, /"[^"]*"/)) {
+    inc = substr(line, RSTART + 1, RLENGTH - 2)
+    target = inc; sub(/\/.*/, "", target)
+    if ((target in allowed) && index(" " allowed[layer] " ", " " target " ") == 0) {
+      print "layering: " file " includes \"" inc "\" (" layer " may not use " target ")"
+      status = 1
+    }
+  } else if (line ~ /<Q/ && !(layer in qt)) {
+    print "layering: " file " includes Qt; only widgets/ and demo/ may"
+    status = 1
+  }
+}
+END {
+  if (status == 0) print "layering: ok"
+  exit status
+}'
