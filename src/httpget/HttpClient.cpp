@@ -63,11 +63,22 @@ std::size_t HttpClient::onWrite(char* data, std::size_t size, std::size_t count,
   // Returning less than was offered makes libcurl abort the transfer with a write error.
   if (bytes > limit - client->FBody.size()) return 0;
   try {
+    if (client->FBody.capacity() == 0) client->reserveDeclaredLength();
     client->FBody.insert(client->FBody.end(), data, data + bytes);
   } catch (const std::bad_alloc&) {
     return 0;
   }
   return bytes;
+}
+
+void HttpClient::reserveDeclaredLength() {
+  // Growing by doubling copies a large body several times over; the announced length (already
+  // checked against the limit by libcurl) lets it land in place. Pages a lying server never
+  // fills are reserved, not touched.
+  curl_off_t declared = -1;
+  if (curl_easy_getinfo(static_cast<CURL*>(FCurl.get()), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK &&
+      declared > 0 && declared <= FSettings.maxBodyBytes)
+    FBody.reserve(static_cast<std::size_t>(declared));
 }
 
 std::int32_t HttpClient::get(const char* url) {

@@ -29,6 +29,7 @@ public:
 private:
   static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* self) noexcept;
   void dropBody() noexcept;
+  void reserveDeclaredLength();
 
   struct CurlDeleter {
     void operator()(void* curl) const noexcept;
