@@ -667,8 +667,9 @@ void CairoDevice::doText(const TextRun& run) {
   const double dirX = std::cos(angle), dirY = -ySign * std::sin(angle);
   const double downX = std::sin(angle), downY = ySign * std::cos(angle);
   const double em = font->emSize();
+  const double stretch = font->horizontalScale();  // a font width other than the face's own
   cairo_matrix_t fm;
-  cairo_matrix_init(&fm, dirX * em, dirY * em, downX * em, downY * em, 0, 0);
+  cairo_matrix_init(&fm, dirX * em * stretch, dirY * em * stretch, downX * em, downY * em, 0, 0);
 
   // Pen position of each unit from the caller's advances.
   std::vector<double> unitX(run.text.size() + 1, 0);

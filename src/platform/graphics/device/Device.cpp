@@ -144,17 +144,19 @@ void Device::adjustIsotropic() {
 }
 
 void Device::setWindowOrg(Point p) {
+  if (!inCoordRange(p)) return;
   FState.windowOrg = p;
   changed(StateItem::windowOrg);
 }
 
 void Device::setViewportOrg(Point p) {
+  if (!inCoordRange(p)) return;
   FState.viewportOrg = p;
   changed(StateItem::viewportOrg);
 }
 
 bool Device::setWindowExt(Size s) {
-  if (s.cx == 0 || s.cy == 0) return false;
+  if (s.cx == 0 || s.cy == 0 || !inCoordRange(s.cx) || !inCoordRange(s.cy)) return false;
   if (FState.mapMode != MapMode::isotropic && FState.mapMode != MapMode::anisotropic) return true;
   FState.windowExt = s;
   if (FState.mapMode == MapMode::isotropic) adjustIsotropic();
@@ -163,7 +165,7 @@ bool Device::setWindowExt(Size s) {
 }
 
 bool Device::setViewportExt(Size s) {
-  if (s.cx == 0 || s.cy == 0) return false;
+  if (s.cx == 0 || s.cy == 0 || !inCoordRange(s.cx) || !inCoordRange(s.cy)) return false;
   if (FState.mapMode != MapMode::isotropic && FState.mapMode != MapMode::anisotropic) return true;
   FState.viewportExt = s;
   if (FState.mapMode == MapMode::isotropic) adjustIsotropic();
@@ -172,10 +174,12 @@ bool Device::setViewportExt(Size s) {
 }
 
 void Device::offsetWindowOrg(std::int32_t dx, std::int32_t dy) {
+  if (!inCoordRange(dx) || !inCoordRange(dy)) return;
   setWindowOrg({FState.windowOrg.x + dx, FState.windowOrg.y + dy});
 }
 
 void Device::offsetViewportOrg(std::int32_t dx, std::int32_t dy) {
+  if (!inCoordRange(dx) || !inCoordRange(dy)) return;
   setViewportOrg({FState.viewportOrg.x + dx, FState.viewportOrg.y + dy});
 }
 
@@ -279,11 +283,15 @@ bool Device::combineClip(const ClipRegion& region, RegionMode mode) {
   return true;
 }
 
-bool Device::intersectClipRect(const Rect& r) { return combineClip(deviceRegion(r), RegionMode::andMode); }
+bool Device::intersectClipRect(const Rect& r) {
+  return inCoordRange(r) && combineClip(deviceRegion(r), RegionMode::andMode);
+}
 
-bool Device::excludeClipRect(const Rect& r) { return combineClip(deviceRegion(r), RegionMode::diffMode); }
+bool Device::excludeClipRect(const Rect& r) {
+  return inCoordRange(r) && combineClip(deviceRegion(r), RegionMode::diffMode);
+}
 
-bool Device::setClipRect(const Rect& r) { return combineClip(deviceRegion(r), RegionMode::copyMode); }
+bool Device::setClipRect(const Rect& r) { return inCoordRange(r) && combineClip(deviceRegion(r), RegionMode::copyMode); }
 
 void Device::resetClip() {
   FState.clip.reset();
@@ -296,18 +304,23 @@ bool Device::selectClipRegion(const ClipRegion& deviceRegion, RegionMode mode) {
     case RegionMode::copyMode: break;
     default: return false;
   }
+  for (const Rect& r : deviceRegion.rects()) {
+    if (!inCoordRange(r)) return false;
+  }
   return combineClip(deviceRegion, mode);
 }
 
 bool Device::offsetClipRegion(std::int32_t dx, std::int32_t dy) {
+  if (!inCoordRange(dx) || !inCoordRange(dy)) return false;
   if (!FState.clip) return true;
   // The offset is logical; the region is in device pixels.
   const XForm m = FState.logicalToDevice();
-  const std::int32_t ddx = roundCoord(dx * m.m11 + dy * m.m21);
-  const std::int32_t ddy = roundCoord(dx * m.m12 + dy * m.m22);
+  const double ddx = dx * m.m11 + dy * m.m21;
+  const double ddy = dx * m.m12 + dy * m.m22;
   ClipRegion moved;
   for (const Rect& r : FState.clip->rects()) {
-    if (!moved.unite(ClipRegion(r.offset(ddx, ddy)))) return false;
+    const Rect shifted{roundCoord(r.left + ddx), roundCoord(r.top + ddy), roundCoord(r.right + ddx), roundCoord(r.bottom + ddy)};
+    if (!moved.unite(ClipRegion(shifted))) return false;
   }
   FState.clip = std::move(moved);
   if (drawing()) doClipChanged();
@@ -403,30 +416,30 @@ void Device::growPathBounds(std::span<const Point> points) {
 }
 
 void Device::fillRect(const Rect& r, ColorRef color) {
-  if (!drawing() || r.isEmpty()) return;
+  if (!drawing() || r.isEmpty() || !inCoordRange(r)) return;
   doFillRect(r, color);
 }
 
 void Device::rectangle(const Rect& r) {
-  if (!drawing()) return;
+  if (!drawing() || !inCoordRange(r)) return;
   growPathBounds(r);
   doRectangle(r);
 }
 
 void Device::roundRect(const Rect& r, Size corner) {
-  if (!drawing()) return;
+  if (!drawing() || !inCoordRange(r) || !inCoordRange(corner.cx) || !inCoordRange(corner.cy)) return;
   growPathBounds(r);
   doRoundRect(r, corner);
 }
 
 void Device::ellipse(const Rect& r) {
-  if (!drawing()) return;
+  if (!drawing() || !inCoordRange(r)) return;
   growPathBounds(r);
   doEllipse(r);
 }
 
 void Device::arcFigure(ArcKind kind, const Rect& box, Point start, Point end) {
-  if (!drawing()) return;
+  if (!drawing() || !inCoordRange(box) || !inCoordRange(start) || !inCoordRange(end)) return;
   growPathBounds(box);
   doArc(kind, box, start, end);
 }
@@ -436,6 +449,7 @@ void Device::chord(const Rect& box, Point start, Point end) { arcFigure(ArcKind:
 void Device::pie(const Rect& box, Point start, Point end) { arcFigure(ArcKind::pie, box, start, end); }
 
 void Device::arcTo(const Rect& box, Point start, Point end) {
+  if (!inCoordRange(box) || !inCoordRange(start) || !inCoordRange(end)) return;
   arcFigure(ArcKind::arcTo, box, start, end);
   // The current position moves to the end of the arc: the point where the radial to `end`
   // meets the ellipse.
@@ -447,11 +461,13 @@ void Device::arcTo(const Rect& box, Point start, Point end) {
 }
 
 void Device::moveTo(Point p) {
+  if (!inCoordRange(p)) return;
   FState.currentPosition = p;
   if (drawing()) doMoveTo(p);
 }
 
 void Device::lineTo(Point p) {
+  if (!inCoordRange(p)) return;
   const Point from = FState.currentPosition;
   FState.currentPosition = p;
   if (!drawing()) return;
@@ -460,6 +476,9 @@ void Device::lineTo(Point p) {
 }
 
 void Device::poly(PolyKind kind, std::span<const Point> points, std::span<const std::uint32_t> counts) {
+  for (const Point& p : points) {
+    if (!inCoordRange(p)) return;
+  }
   const Point from = FState.currentPosition;
   if (kind == PolyKind::polylineTo || kind == PolyKind::polyBezierTo) FState.currentPosition = points.back();
   if (!drawing()) return;
@@ -521,11 +540,11 @@ void Device::polyPolyline(std::span<const Point> points, std::span<const std::ui
 }
 
 void Device::setPixel(Point p, ColorRef color) {
-  if (drawing()) doSetPixel(p, color);
+  if (drawing() && inCoordRange(p)) doSetPixel(p, color);
 }
 
 void Device::gradientFill(const Rect& r, ColorRef from, ColorRef to, bool vertical) {
-  if (!drawing() || r.isEmpty()) return;
+  if (!drawing() || r.isEmpty() || !inCoordRange(r)) return;
   doGradientFill(r, from, to, vertical);
 }
 
@@ -602,7 +621,7 @@ void Device::textOut(Point p, std::u16string_view text) { extTextOut(p, 0, nullp
 bool Device::extTextOut(Point p, std::uint32_t options, const Rect* rect, std::u16string_view text,
                         std::span<const std::int32_t> advances) {
   if (!drawing()) return false;
-  if (text.size() > kMaxTextUnits) return false;
+  if (text.size() > kMaxTextUnits || !inCoordRange(p) || (rect && !inCoordRange(*rect))) return false;
   const bool pdy = (options & TextOutOption::pdy) != 0;
   const std::size_t perUnit = pdy ? 2 : 1;
   if (!advances.empty() && advances.size() != text.size() * perUnit) return false;
@@ -724,7 +743,10 @@ void Device::drawBitmap(const BitmapView& bitmap, const Rect& dest) {
 void Device::drawBitmap(const BitmapView& bitmap, const Rect& dest, const Rect& src) {
   std::optional<OriginalImageData> original = std::move(FOriginal);
   FOriginal.reset();
-  if (!drawing() || !bitmap.isValid() || dest.width() == 0 || dest.height() == 0) return;
+  if (!drawing() || !bitmap.isValid() || !inCoordRange(dest) || !inCoordRange(src) || dest.width() == 0 ||
+      dest.height() == 0) {
+    return;
+  }
   const Rect clipped = src.normalized().intersected(Rect{0, 0, bitmap.width, bitmap.height});
   if (clipped.isEmpty()) return;
   // Keep the scale of the requested source: shrink dest by what was clipped off src.
@@ -769,7 +791,7 @@ std::unique_ptr<Device> Device::createCompatible(Size size) const {
 }
 
 void Device::bitBlt(const Device& source, const Rect& srcRect, Point dest) {
-  if (!drawing() || srcRect.isEmpty()) return;
+  if (!drawing() || srcRect.isEmpty() || !inCoordRange(srcRect) || !inCoordRange(dest)) return;
   if (std::optional<BitmapView> px = source.pixels()) {
     drawBitmap(*px, Rect{dest.x, dest.y, dest.x + srcRect.width(), dest.y + srcRect.height()}, srcRect);
   } else {
@@ -780,7 +802,7 @@ void Device::bitBlt(const Device& source, const Rect& srcRect, Point dest) {
 void Device::doBitBlt(const Device&, const Rect&, Point) {}
 
 void Device::drawMetafile(const MetafileSource& metafile, const Rect& dest) {
-  if (!drawing() || dest.width() == 0 || dest.height() == 0) return;
+  if (!drawing() || !inCoordRange(dest) || dest.width() == 0 || dest.height() == 0) return;
   doDrawMetafile(metafile, dest);
 }
 

@@ -4,7 +4,8 @@
 // non-virtual: they check arguments and state once for every backend, keep the state, and hand
 // the backend primitives in logical units together with the resolved state (logical → device
 // transform, device clip region). Drawing calls never throw for bad arguments: like the
-// platform calls they stand in for, they refuse them (return false or draw nothing).
+// platform calls they stand in for, they refuse them (return false or draw nothing), among them
+// every coordinate beyond ±kMaxLogicalCoord.
 
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/device/ClipRegion.h"

@@ -1,7 +1,6 @@
 #include "platform/graphics/device/DeviceState.h"
 
 #include <cmath>
-#include <limits>
 
 namespace folion::platform::gfx {
 
@@ -26,12 +25,10 @@ XForm inverted(const XForm& m) noexcept {
 }
 
 std::int32_t roundCoord(double v) noexcept {
-  constexpr double lo = std::numeric_limits<std::int32_t>::min();
-  constexpr double hi = std::numeric_limits<std::int32_t>::max();
   if (!(v == v)) return 0;
   const double r = std::round(v);
-  if (r <= lo) return std::numeric_limits<std::int32_t>::min();
-  if (r >= hi) return std::numeric_limits<std::int32_t>::max();
+  if (r <= -kMaxDeviceCoord) return -kMaxDeviceCoord;
+  if (r >= kMaxDeviceCoord) return kMaxDeviceCoord;
   return static_cast<std::int32_t>(r);
 }
 

@@ -43,7 +43,20 @@ struct DeviceState {
 // a singular transform).
 XForm inverted(const XForm& m) noexcept;
 
-// Rounded half away from zero, as the platform's coordinate conversions round.
+// Logical coordinates the device accepts: the platform's 27-bit coordinate space. Figures beyond
+// it are refused, so that no width or offset computed from them overflows.
+inline constexpr std::int32_t kMaxLogicalCoord = (1 << 27) - 1;
+// Mapped coordinates are clamped to this, so that the difference of two still fits 32 bits.
+inline constexpr std::int32_t kMaxDeviceCoord = (1 << 30) - 1;
+
+inline bool inCoordRange(std::int32_t v) noexcept { return v >= -kMaxLogicalCoord && v <= kMaxLogicalCoord; }
+inline bool inCoordRange(Point p) noexcept { return inCoordRange(p.x) && inCoordRange(p.y); }
+inline bool inCoordRange(const Rect& r) noexcept {
+  return inCoordRange(r.left) && inCoordRange(r.top) && inCoordRange(r.right) && inCoordRange(r.bottom);
+}
+
+// Rounded half away from zero, as the platform's coordinate conversions round; clamped to
+// ±kMaxDeviceCoord.
 std::int32_t roundCoord(double v) noexcept;
 
 }  // namespace folion::platform::gfx

@@ -311,3 +311,41 @@ TEST(RecordingDevice, GradientIsOneOperation) {
   d.gradientFill({0, 0, 100, 10}, 0, 0xffffff, false);
   EXPECT_EQ(d.text(), "GRADIENT 0 0 100 10 #000000 #ffffff h\n");
 }
+
+// Metafile records carry any 32-bit coordinate; before the range check a width of
+// INT32_MIN … INT32_MAX overflowed in the backends.
+TEST(RecordingDevice, CoordinatesBeyondTheCoordinateSpaceAreRefused) {
+  constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+  const Rect huge{lo, lo, hi, hi};
+  const Point far{hi, 0};
+  const Point pts[] = {{0, 0}, far};
+  gfx::FixedMetricsProvider fonts;
+  RecordingDevice d(gfx::DeviceOptions{}, &fonts);
+  d.fillRect(huge, 0);
+  d.rectangle(huge);
+  d.roundRect({0, 0, 10, 10}, {hi, hi});
+  d.ellipse(huge);
+  d.pie(huge, far, far);
+  d.arcTo({0, 0, 10, 10}, far, far);
+  d.moveTo(far);
+  d.lineTo(far);
+  d.polyline(pts);
+  d.setPixel(far, 0);
+  d.gradientFill(huge, 0, 0, true);
+  EXPECT_FALSE(d.extTextOut(far, 0, nullptr, u"a", {}));
+  EXPECT_FALSE(d.intersectClipRect(huge));
+  EXPECT_FALSE(d.excludeClipRect(huge));
+  EXPECT_FALSE(d.selectClipRegion(gfx::ClipRegion(huge), gfx::RegionMode::orMode));
+  d.setWindowOrg(far);
+  d.offsetViewportOrg(hi, hi);
+  d.setMapMode(gfx::MapMode::anisotropic);
+  EXPECT_FALSE(d.setWindowExt({hi, 1}));
+  EXPECT_EQ(d.text(), "MAPMODE anisotropic\n");
+  EXPECT_EQ(d.currentPosition(), (Point{0, 0}));
+
+  // Mapped coordinates saturate instead of wrapping, and what derives from them stays finite.
+  d.setViewportExt({1 << 26, 1 << 26});
+  EXPECT_TRUE(d.intersectClipRect({-(1 << 26), -(1 << 26), 1 << 26, 1 << 26}));
+  EXPECT_TRUE(d.offsetClipRegion(1, 0));  // 2^26 device pixels beyond a clamped edge
+  EXPECT_GT(d.state().clip->bounds().width(), 0);
+}
