@@ -15,6 +15,8 @@
 #ifndef FOLION_PDFENGINE_LUMOCONTRACT_H
 #define FOLION_PDFENGINE_LUMOCONTRACT_H
 
+#include "platform/graphics/device/Handles.h"
+
 #include <stddef.h>
 #include <stdint.h>
 #ifndef __cplusplus
@@ -41,27 +43,12 @@ extern "C" {
 typedef uint32_t LumoHandle;   /* engine instance, 0 = none */
 typedef const void* LumoText;  /* UTF-16 or 8-bit per LUMO_IsUnicodeDLL, zero-terminated */
 typedef const char16_t* LumoTextW;
-typedef void* LumoDC;          /* the engine's drawing device for the current page */
 
-/* An enhanced metafile handed to the engine: the complete EMF file image in memory. */
-typedef struct TLumoMetafileData {
-  uint32_t Size; /* sizeof(TLumoMetafileData) */
-  uint32_t Reserved;
-  const uint8_t* Bytes;
-  uint64_t Length;
-} TLumoMetafileData;
-typedef const TLumoMetafileData* LumoMetafile;
-
-/* A bitmap handed to the engine: rows top-down, 4 bytes per pixel in the order B, G, R, A
- * (alpha not premultiplied; 255 = opaque). */
-typedef struct TLumoBitmapData {
-  uint32_t Size; /* sizeof(TLumoBitmapData) */
-  int32_t Width;
-  int32_t Height;
-  int32_t Stride; /* bytes from one row to the next, >= 4 * Width */
-  const uint8_t* Bits;
-} TLumoBitmapData;
-typedef const TLumoBitmapData* LumoBitmap;
+/* Metafiles, bitmaps and the engine's page device cross as the graphics layer's boundary
+ * handles: the receiver checks the record's magic before it touches the object behind it. */
+typedef FolionMetafileHandle LumoMetafile;
+typedef FolionBitmapHandle LumoBitmap;
+typedef FolionDeviceHandle LumoDC; /* valid until the page ends */
 
 /* ---- Callbacks (slots of the init record) ---------------------------------------------------- */
 

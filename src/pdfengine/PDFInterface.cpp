@@ -30,7 +30,10 @@ bool inRange(const void* address, const void* first, const void* last) {
 TPDFInterface::TPDFInterface(TPDFBindingVariant variant)
     : FVariant(variant), FLoader(defaultEngineLibraryLoader()) {}
 
-TPDFInterface::~TPDFInterface() { StopEngine(); }
+TPDFInterface::~TPDFInterface() {
+  dropCanvas();
+  StopEngine();
+}
 
 void TPDFInterface::setLibraryLoader(EngineLibraryLoader loader) {
   FLoader = loader ? std::move(loader) : defaultEngineLibraryLoader();
@@ -150,6 +153,7 @@ bool TPDFInterface::finishStart(const std::string& DLLName) {
 }
 
 void TPDFInterface::StopEngine() noexcept {
+  dropCanvas();  // the page device does not outlive its engine
   if (FPDFHandle != 0) {
     try {
       call(FEntries.LUMO_Finalize, FPDFHandle);
@@ -371,12 +375,6 @@ void TPDFInterface::DrawMetafile(LumoMetafile meta, std::int32_t x, std::int32_t
   if (FPDFHandle) call(FEntries.LUMO_DrawMetafile, FPDFHandle, meta, x, y, w, h);
 }
 
-void TPDFInterface::DrawMetafile(std::span<const std::uint8_t> emf, std::int32_t x, std::int32_t y, std::int32_t w,
-                                 std::int32_t h) {
-  const TLumoMetafileData data{sizeof(TLumoMetafileData), 0, emf.data(), emf.size()};
-  DrawMetafile(&data, x, y, w, h);
-}
-
 void TPDFInterface::DrawMetafileEx(LumoMetafile meta, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                                    std::int32_t xRes, std::int32_t yRes) {
   if (FPDFHandle == 0) return;
@@ -417,6 +415,20 @@ void TPDFInterface::DrawBitmapClone(std::int32_t x, std::int32_t y, std::int32_t
 LumoDC TPDFInterface::DC() {
   if (FPDFHandle == 0) return nullptr;
   return call(FEntries.LUMO_DC, FPDFHandle);
+}
+
+TPDFCanvas* TPDFInterface::PDFCanvas() {
+  const LumoDC handle = DC();
+  if (FCanvas && FCanvas->Handle() == handle) return FCanvas.get();
+  dropCanvas();
+  if (handle) FCanvas = std::make_unique<TPDFCanvas>(handle);
+  return FCanvas.get();
+}
+
+void TPDFInterface::dropCanvas() noexcept {
+  if (!FCanvas) return;
+  FCanvas->detach();
+  FCanvas.reset();
 }
 
 void TPDFInterface::TextOut(std::int32_t x, std::int32_t y, const std::u16string& Text) {

@@ -12,13 +12,13 @@
 
 #include "pdfengine/EngineLibrary.h"
 #include "pdfengine/LumoContract.h"
+#include "pdfengine/PDFCanvas.h"
 #include "pdfengine/PDFTypes.h"
 
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -138,9 +138,6 @@ public:
   // buflen is the length of what is passed: bytes for an 8-bit library, UTF-16 units otherwise.
   std::intptr_t ExecStrCommand(std::int32_t id, const std::u16string& s);  // 0
   void DrawMetafile(LumoMetafile meta, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
-  // The metafile as the bytes of an EMF file.
-  void DrawMetafile(std::span<const std::uint8_t> emf, std::int32_t x, std::int32_t y, std::int32_t w,
-                    std::int32_t h);
   void DrawMetafileEx(LumoMetafile meta, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                       std::int32_t xRes, std::int32_t yRes);
   std::int32_t DrawDIB(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const void* BitmapInfo,
@@ -152,6 +149,9 @@ public:
                               const std::u16string& filename);  // -1
   void DrawBitmapClone(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t BitmapID);
   LumoDC DC();  // null
+  // A canvas on DC(): the same object while DC() answers the same handle, a new one (the old one
+  // detached and freed) when it changes; null while DC() answers null. Owned by the binding.
+  TPDFCanvas* PDFCanvas();
   void TextOut(std::int32_t x, std::int32_t y, const std::u16string& Text);
   // Prints Text from StartPos on into the box. -1 when everything fitted (or nothing was asked);
   // otherwise the index in Text of the last character printed (where the engine stopped, minus 1).
@@ -194,6 +194,7 @@ private:
   bool failStart(const std::string& text, const std::string& cause);
   bool finishStart(const std::string& DLLName);
   void unloadLibrary() noexcept;
+  void dropCanvas() noexcept;
   void fillInitRecord(TPDFInitRecord& record) const;
 
   static void LUMO_CALL streamOpenProc(LumoHandle h, std::int32_t Number, const char* Text);
@@ -221,6 +222,7 @@ private:
   std::string FCharBuffer2;
   int FCallDepth = 0;
   std::exception_ptr FHandlerError;
+  std::unique_ptr<TPDFCanvas> FCanvas;
 };
 
 }  // namespace folion::pdf

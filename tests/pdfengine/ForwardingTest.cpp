@@ -24,7 +24,11 @@ struct ForwardCase {
 // Every forwarding method once; results are widened to intptr_t (void methods answer 0).
 std::vector<ForwardCase> forwardCases() {
   static const std::uint8_t emf[40] = {};
-  static const TLumoBitmapData bitmap{sizeof(TLumoBitmapData), 3, 2, 12, nullptr};
+  static int object = 0;
+  static const FolionHandleRecord meta{
+      {FOLION_HANDLE_MAGIC_METAFILE, FOLION_HANDLE_VERSION, sizeof(FolionHandleRecord), 0}, &object};
+  static const FolionHandleRecord bitmap{
+      {FOLION_HANDLE_MAGIC_BITMAP, FOLION_HANDLE_VERSION, sizeof(FolionHandleRecord), 0}, &object};
   static const char jpeg[] = "\xFF\xD8\xFF";
   static char16_t utf16[] = u"ab";
   auto none = [](auto f) {
@@ -54,14 +58,14 @@ std::vector<ForwardCase> forwardCases() {
        "ExecCommand 1001 value=1 buflen=0 buf=(null)"},
       {"ExecStrCommand", [](TPDFInterface& p) { return p.ExecStrCommand(1002, u"in.rtf"); }, 0, 0,
        "ExecCommand 1002 value=0 buflen=6 buf=in.rtf"},
-      {"DrawMetafile", none([](TPDFInterface& p) { p.DrawMetafile(std::span(emf), 1, 2, 3, 4); }), 0, 0,
-       "DrawMetafile bytes=40 1 2 3 4"},
-      {"DrawMetafileEx", none([](TPDFInterface& p) { p.DrawMetafileEx(nullptr, 1, 2, 3, 4, 300, 600); }), 0, 0,
-       "DrawMetafileEx bytes=-1 1 2 3 4 300 600"},
+      {"DrawMetafile", none([](TPDFInterface& p) { p.DrawMetafile(&meta, 1, 2, 3, 4); }), 0, 0,
+       "DrawMetafile valid 1 2 3 4"},
+      {"DrawMetafileEx", none([](TPDFInterface& p) { p.DrawMetafileEx(&bitmap, 1, 2, 3, 4, 300, 600); }), 0, 0,
+       "DrawMetafileEx invalid 1 2 3 4 300 600"},  // a bitmap handle is no metafile
       {"DrawDIB", [](TPDFInterface& p) { return std::intptr_t(p.DrawDIB(1, 2, 3, 4, emf, emf)); }, -1, 1,
        "DrawDIB 1 2 3 4 info bits"},
       {"DrawBMP", [](TPDFInterface& p) { return std::intptr_t(p.DrawBMP(1, 2, 3, 4, &bitmap)); }, -1, 2,
-       "DrawBMP 1 2 3 4 3x2"},
+       "DrawBMP 1 2 3 4 valid"},
       {"DrawJPEG", [](TPDFInterface& p) { return std::intptr_t(p.DrawJPEG(1, 2, 3, 4, 5, 6, jpeg, 3)); }, -1, 3,
        "DrawJPEG 1 2 3 4 5 6 buf 3"},
       {"DrawBitmapFile", [](TPDFInterface& p) { return std::intptr_t(p.DrawBitmapFile(1, 2, 3, 4, u"a.png")); }, -1,
@@ -189,7 +193,7 @@ TEST(Forwarding, EightBitLibraryGetsSystemCodePageTextAndTheFallbacks) {
       "SetIProp 4 0",
       "BeginDoc file=r\xE9sum\xE9.pdf us=0",
       "SetSProp 1 Andr\xE9 \x80",
-      "DrawMetafile bytes=-1 1 2 3 4",
+      "DrawMetafile null 1 2 3 4",
       "Outline 1 0 0 N\xE4me Capti\xF6n two-buffers",
       "Hyperlink 0 0 1 1 #top",
   };
