@@ -33,6 +33,7 @@ void TVoCustomXMLTree::Clear() {
   FLastComment.clear();
   FStyleText.clear();
   FXMLStyleSheet.clear();
+  FXMLDeclaration.clear();
   FReadCount = 0;
   FModified = false;
 }

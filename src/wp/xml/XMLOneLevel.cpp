@@ -84,8 +84,19 @@ TVoXMLOneLevel* TVoXMLOneLevel::NewChild(std::string_view name) {
   return AppendChild(std::move(item));
 }
 
+TVoXMLOneLevel* TVoXMLOneLevel::NextSibling() const noexcept {
+  if (!FParent || FIndexInParent + 1 >= FParent->Count()) return nullptr;
+  return FParent->FChildren[static_cast<std::size_t>(FIndexInParent) + 1].get();
+}
+
+TVoXMLOneLevel* TVoXMLOneLevel::PreviousSibling() const noexcept {
+  if (!FParent || FIndexInParent == 0) return nullptr;
+  return FParent->FChildren[static_cast<std::size_t>(FIndexInParent) - 1].get();
+}
+
 TVoXMLOneLevel* TVoXMLOneLevel::AppendChild(std::unique_ptr<TVoXMLOneLevel> child) {
   child->FParent = this;
+  child->FIndexInParent = static_cast<int>(FChildren.size());
   if (!child->FOwnerTree) child->FOwnerTree = FOwnerTree;
   FChildren.push_back(std::move(child));
   return FChildren.back().get();
@@ -107,7 +118,8 @@ bool TVoXMLOneLevel::RemoveChild(const TVoXMLOneLevel* child) {
   if (it == FChildren.end()) return false;
   std::vector<std::unique_ptr<TVoXMLOneLevel>> removed;
   removed.push_back(std::move(*it));
-  FChildren.erase(it);
+  const auto next = FChildren.erase(it);
+  for (auto later = next; later != FChildren.end(); ++later) --(*later)->FIndexInParent;
   destroyXMLElements(std::move(removed));
   if (FOwnerTree) FOwnerTree->FModified = true;
   return true;

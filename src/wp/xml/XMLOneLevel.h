@@ -37,6 +37,11 @@ public:
   int Count() const noexcept { return static_cast<int>(FChildren.size()); }
   TVoXMLOneLevel* Item(int index) const { return FChildren.at(static_cast<std::size_t>(index)).get(); }
   TVoXMLOneLevel* Parent() const noexcept { return FParent; }
+  // Place among the parent's children (0 without parent), kept current, so walking siblings of a
+  // long body costs no search.
+  int IndexInParent() const noexcept { return FIndexInParent; }
+  TVoXMLOneLevel* NextSibling() const noexcept;
+  TVoXMLOneLevel* PreviousSibling() const noexcept;
   bool IsCData() const noexcept { return (FModes & voxmlModeCData) != 0; }
 
   // Child by name, compared without regard to case; text nodes are skipped.
@@ -108,6 +113,7 @@ private:
   std::string FLowercaseName;
   std::vector<std::unique_ptr<TVoXMLOneLevel>> FChildren;
   TVoXMLOneLevel* FParent = nullptr;
+  int FIndexInParent = 0;
 };
 
 // Frees a list of elements and all their descendants without recursion.

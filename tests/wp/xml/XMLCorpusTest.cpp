@@ -1,3 +1,4 @@
+#include "platform/io/ByteStream.h"
 #include "wp/xml/CustomXMLTree.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,28 @@ TEST(XMLCorpus, EveryDocumentPartRoundTripsToAnEqualTree) {
     ++checked;
   }
   EXPECT_GT(checked, static_cast<int>(packages.size()) / 2);
+}
+
+// Real HTML is the least regular input the tree meets; it must load, and what it writes must
+// read back to the same tree.
+TEST(XMLCorpus, HTMLPagesLoadInHTMLMode) {
+  const std::filesystem::path dir = "../shared/corpus/html";
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string text = folion::platform::readFile(entry.path());
+    TVoCustomXMLTree first;
+    first.FHTMLMode = true;
+    first.LoadFromString(text);
+    EXPECT_GT(first.Root().Count(), 0) << entry.path();  // several are fragments without <body>
+    const std::string saved = first.AsANSIString();
+    TVoCustomXMLTree second;
+    second.FHTMLMode = true;
+    second.LoadFromString(saved);
+    EXPECT_TRUE(first.Root().SameAs(second.Root())) << entry.path();
+    EXPECT_EQ(second.AsANSIString(), saved) << entry.path();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

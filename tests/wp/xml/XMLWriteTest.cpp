@@ -184,6 +184,11 @@ TEST(XMLElement, DuplicateClearAndRemove) {
 
   EXPECT_TRUE(r->RemoveChild(r->Item(0)));
   EXPECT_FALSE(r->SameAs(*tree.Root().Item(1)));
+  EXPECT_FALSE(r->RemoveChild(tree.Root().Item(1)));
+  EXPECT_EQ(r->Item(0)->IndexInParent(), 0);  // siblings after a removed child move up
+  EXPECT_EQ(r->Item(0)->PreviousSibling(), nullptr);
+  EXPECT_EQ(r->Item(0)->NextSibling(), nullptr);
+  EXPECT_EQ(tree.Root().Item(0)->NextSibling(), tree.Root().Item(1));
   r->Clear();
   EXPECT_EQ(r->Count(), 0);
   EXPECT_TRUE(r->FParams.empty());
