@@ -333,10 +333,12 @@ void EmfPlayer::textRecord(const EmfRecordView& r, bool wide) {
       for (std::uint32_t i = 0; i < count * perUnit; ++i) advances.push_back(r.i32(offDx + std::size_t(i) * 4));
     }
   }
-  const Rect box = hasRect ? r.rect(56) : Rect{};
+  // The rectangle means something only to the options that use it.
+  const bool useRect = hasRect && (options & (TextOutOption::opaque | TextOutOption::clipped));
+  const Rect box = useRect ? r.rect(56) : Rect{};
   std::uint32_t passed = options & kTextOptionsPassed;
   if (advances.empty()) passed &= ~TextOutOption::pdy;
-  FDevice.extTextOut(ref, passed, hasRect ? &box : nullptr, text, advances);
+  FDevice.extTextOut(ref, passed, useRect ? &box : nullptr, text, advances);
 }
 
 void EmfPlayer::bitmapRecord(const EmfRecordView& r) {

@@ -244,12 +244,21 @@ void EmfRecorder::doRestore(int level) {
   const auto depth = static_cast<std::int32_t>(FSelectionStack.size());
   if (level >= depth) return;
   simple(RT::restoreDC, {level - depth});
+  const Selection popped = FSelected;
   FSelected = FSelectionStack[static_cast<std::size_t>(level)];
   FSelectionStack.resize(static_cast<std::size_t>(level));
-  if (level > 0) return;
-  for (std::uint32_t h : FDeferredDeletes)
-    if (h != FSelected.pen && h != FSelected.brush && h != FSelected.font) deleteHandle(h);
+  // Objects no level selects any more go now; the others wait for a later restore.
+  std::vector<std::uint32_t> candidates = FDeferredDeletes;
+  for (std::uint32_t h : {popped.pen, popped.brush, popped.font})
+    if (h != 0 && std::find(candidates.begin(), candidates.end(), h) == candidates.end()) candidates.push_back(h);
+  auto selected = [](const Selection& s, std::uint32_t h) { return s.pen == h || s.brush == h || s.font == h; };
   FDeferredDeletes.clear();
+  for (std::uint32_t h : candidates) {
+    const bool inUse = selected(FSelected, h) || std::any_of(FSelectionStack.begin(), FSelectionStack.end(),
+                                                             [&](const Selection& s) { return selected(s, h); });
+    if (!inUse) deleteHandle(h);
+    else if (!selected(FSelected, h)) FDeferredDeletes.push_back(h);
+  }
 }
 
 // --- Bounds -----------------------------------------------------------------------------------
@@ -409,11 +418,14 @@ void EmfRecorder::doPath(PathOp op) {
 }
 
 void EmfRecorder::doText(const TextRun& run) {
+  constexpr std::uint32_t kEtoNoRect = 0x0100;
   const std::int32_t top = roundCoord(run.baseline.y) - run.metrics.ascent;
   touch(Rect{roundCoord(run.baseline.x), top, roundCoord(run.baseline.x) + run.width,
              roundCoord(run.baseline.y) + run.metrics.descent});
   const auto count = static_cast<std::uint32_t>(run.text.size());
   const bool pdy = (run.options & TextOutOption::pdy) != 0 && run.dy.size() == run.text.size();
+  std::uint32_t options = pdy ? run.options : run.options & ~TextOutOption::pdy;
+  if (!run.rect) options |= kEtoNoRect;  // the rectangle field is left out altogether
   const std::size_t start = begin(RT::extTextOutW);
   rect(inclusive(FBounds));
   u32(graphicsMode() == GraphicsMode::advanced ? 2 : 1);
@@ -421,11 +433,11 @@ void EmfRecorder::doText(const TextRun& run) {
   f32(0);
   point(run.origin);
   u32(count);
-  const std::uint32_t offString = 76;
+  const std::uint32_t offString = run.rect ? 76 : 60;
   const std::uint32_t offDx = offString + ((count * 2 + 3) & ~3u);
   u32(offString);
-  u32(pdy ? run.options : run.options & ~TextOutOption::pdy);
-  rect(run.rect.value_or(Rect{}));
+  u32(options);
+  if (run.rect) rect(*run.rect);
   u32(offDx);
   for (char16_t c : run.text) u16(static_cast<std::uint16_t>(c));
   pad();
