@@ -6,6 +6,7 @@
 #include "platform/text/Utf.h"
 
 #include <hb.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -195,10 +196,43 @@ GlyphRun FreeTypeResolvedFont::shape(std::u16string_view text, std::size_t start
                                      bool kerning) const {
   GlyphRun run;
   if (length == 0) return run;
+  const std::size_t end = start + length;
+  // Split the run where the face that has the characters changes, so that a script the face
+  // lacks (Arabic in a Latin face) is shaped as a whole in the face that has it. Marks and
+  // joiners stay with the characters before them.
+  struct Segment {
+    std::size_t start, end;
+    std::uint16_t face;
+  };
+  std::vector<Segment> segments;
+  for (std::size_t i = start; i < end;) {
+    std::size_t units = 1;
+    const char32_t c = mapped(codePointAt(text, i, end, units));
+    std::uint16_t face = segments.empty() ? 0 : segments.back().face;
+    const bool attaches = !segments.empty() && (u_getCombiningClass(c) != 0 || u_charType(c) == U_NON_SPACING_MARK ||
+                                                  c == 0x200C || c == 0x200D);
+    if (!attaches) face = isControl(c) ? face : glyphFor(c).face;
+    if (segments.empty() || segments.back().face != face)
+      segments.push_back({i, i + units, face});
+    else
+      segments.back().end = i + units;
+    i += units;
+  }
+  if (rtl) std::reverse(segments.begin(), segments.end());
+  for (const Segment& seg : segments) shapeSegment(text, seg.start, seg.end, seg.face, rtl, kerning, run);
+  return run;
+}
+
+void FreeTypeResolvedFont::shapeSegment(std::u16string_view text, std::size_t start, std::size_t end, std::uint16_t faceIndex,
+                                        bool rtl, bool kerning, GlyphRun& run) const {
+  const std::shared_ptr<FontFace> face = faceIndex == 0 ? FPrimary : faceAt(faceIndex);
+  VO_ASSERT(face != nullptr, "shaping with a face the font does not hold");
+  const double scaleY = FEm / face->tables().unitsPerEm;
+  const double scaleX = scaleY * FHorzScale;
+
   std::unique_ptr<hb_buffer_t, BufferCloser> buffer(hb_buffer_create());
   hb_buffer_t* buf = buffer.get();
   hb_buffer_set_content_type(buf, HB_BUFFER_CONTENT_TYPE_UNICODE);
-  const std::size_t end = start + length;
   for (std::size_t i = start; i < end;) {
     std::size_t units = 1;
     const char32_t c = codePointAt(text, i, end, units);
@@ -215,21 +249,21 @@ GlyphRun FreeTypeResolvedFont::shape(std::u16string_view text, std::size_t start
       {HB_TAG('l', 'i', 'g', 'a'), 0u, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
       {HB_TAG('c', 'l', 'i', 'g'), 0u, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
   };
-  hb_shape(FPrimary->hbFont(), buf, features, 3);
+  hb_shape(face->hbFont(), buf, features, 3);
 
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, nullptr);
-  run.glyphs.reserve(count);
   for (unsigned k = 0; k < count; ++k) {
     ShapedGlyph g;
     g.glyph = info[k].codepoint;
     g.cluster = info[k].cluster;
-    g.advance = pos[k].x_advance * FScaleX;
-    g.xOffset = pos[k].x_offset * FScaleX;
-    g.yOffset = -pos[k].y_offset * FScale;
+    g.face = faceIndex;
+    g.advance = pos[k].x_advance * scaleX;
+    g.xOffset = pos[k].x_offset * scaleX;
+    g.yOffset = -pos[k].y_offset * scaleY;
     if (g.glyph == 0 && g.cluster < end) {
-      // The face lacks the character: draw it from the face that has it, unshaped.
+      // Still missing (a mark no face pairs with its base): drawn alone from a face that has it.
       std::size_t units = 1;
       const char32_t c = mapped(codePointAt(text, g.cluster, end, units));
       if (!isControl(c)) {
@@ -238,12 +272,13 @@ GlyphRun FreeTypeResolvedFont::shape(std::u16string_view text, std::size_t start
         g.face = fb.face;
         g.advance = fb.advance;
         g.xOffset = g.yOffset = 0;
+      } else {
+        g.advance = 0;
       }
     }
     run.width += g.advance;
     run.glyphs.push_back(g);
   }
-  return run;
 }
 
 CharacterPlacement FreeTypeResolvedFont::characterPlacement(std::u16string_view text, std::uint32_t flags) const {

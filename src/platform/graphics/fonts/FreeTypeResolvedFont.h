@@ -51,6 +51,9 @@ private:
   std::uint16_t faceIndexLocked(const std::shared_ptr<FontFace>& face) const;
   // Shapes text[start, start + length) in one direction; glyphs in visual order.
   GlyphRun shape(std::u16string_view text, std::size_t start, std::size_t length, bool rtl, bool kerning) const;
+  // Appends the glyphs of text[start, end) shaped with one face.
+  void shapeSegment(std::u16string_view text, std::size_t start, std::size_t end, std::uint16_t face, bool rtl,
+                    bool kerning, GlyphRun& run) const;
   GlyphRun nominalRun(std::u16string_view text) const;
   std::shared_ptr<FontFace> faceAt(std::size_t index) const noexcept;
 

@@ -7,6 +7,7 @@
 #include FT_ADVANCES_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -227,6 +228,70 @@ TEST_F(FreeTypeFontProviderTest, HebrewAndLatinInVisualOrder) {
 
   const auto r = f->characterPlacement(text, gfx::PlacementFlags::reorder | gfx::PlacementFlags::rtlReading);
   EXPECT_EQ(r.order, (V{9, 10, 11, 8, 7, 6, 5, 4, 3, 0, 1, 2}));
+}
+
+TEST_F(FreeTypeFontProviderTest, AScriptTheFaceLacksIsShapedInAFaceThatHasIt) {
+  // Liberation Sans has no Arabic: the word is shaped as a whole in a fallback face, so its
+  // letters take their joining forms instead of the isolated ones.
+  auto f = provider->resolve(font("Arial", -20));
+  const std::u16string word = u"\u0633\u0644\u0627\u0645";  // salam
+  const auto p = f->characterPlacement(word, gfx::PlacementFlags::reorder | gfx::PlacementFlags::rtlReading);
+  ASSERT_FALSE(p.run.glyphs.empty());
+  const auto isolated = f->glyphRun(word);
+  bool joined = false;
+  for (const auto& g : p.run.glyphs) {
+    EXPECT_NE(g.face, 0);
+    EXPECT_NE(g.glyph, 0u);
+    if (g.cluster == 0) joined = g.glyph != isolated.glyphs[0].glyph;
+  }
+  EXPECT_TRUE(joined);
+  // Right to left: the first letter is drawn rightmost.
+  EXPECT_EQ(p.order[0], static_cast<std::int32_t>(word.size()) - 1);
+  EXPECT_EQ(p.caretPositions[0] + p.advances[static_cast<std::size_t>(p.order[0])], p.width);
+}
+
+TEST_F(FreeTypeFontProviderTest, MalformedAndMixedTextKeepsThePlacementConsistent) {
+  // Whatever the text, placement must stay a permutation whose advances add up to the width;
+  // each string here once broke one of the cluster or surrogate paths.
+  std::u16string longText;
+  while (longText.size() < 10000) longText += u"word \u05D0\u05D1 \u0627\u0644 \U0001F600 ";
+  const std::u16string cases[] = {
+      u"\xD800",                        // lone high surrogate
+      u"\xDC00" u"abc",                 // lone low surrogate first
+      u"abc\xD83D",                     // pair cut at the end
+      u"\u0301\u0301a",                // marks without a base
+      u"\u05D0\U0001F600\u05D1",      // pair between right-to-left letters
+      u"\u0644\u0627\u0301\t\u0645", // lam-alef, a mark and a tab in Arabic
+      u"\u200D\u200C\uFEFF",          // joiners only
+      u"a\u0000b\r\n",                // controls
+      longText,
+  };
+  auto f = provider->resolve(font("Calibri", -15));
+  for (const std::u16string& text : cases) {
+    SCOPED_TRACE(text.size());
+    for (std::uint32_t flags : {gfx::PlacementFlags::reorder, gfx::PlacementFlags::reorder | gfx::PlacementFlags::rtlReading,
+                                gfx::PlacementFlags::kerning}) {
+      const auto p = f->characterPlacement(text, flags);
+      ASSERT_EQ(p.order.size(), text.size());
+      std::vector<bool> used(text.size(), false);
+      for (std::int32_t v : p.order) {
+        ASSERT_TRUE(v >= 0 && static_cast<std::size_t>(v) < text.size());
+        EXPECT_FALSE(used[static_cast<std::size_t>(v)]);
+        used[static_cast<std::size_t>(v)] = true;
+      }
+      std::int64_t sum = 0;
+      for (std::int32_t a : p.advances) {
+        EXPECT_GE(a, 0);
+        sum += a;
+      }
+      EXPECT_EQ(sum, p.width);
+    }
+    std::vector<std::int32_t> ext;
+    f->partialExtents(text, ext);
+    ASSERT_EQ(ext.size(), text.size());
+    EXPECT_TRUE(std::is_sorted(ext.begin(), ext.end()));
+    EXPECT_EQ(f->textExtent(text).cx, ext.back());
+  }
 }
 
 TEST_F(FreeTypeFontProviderTest, MissingSymbolFontsMapTheirCodes) {
