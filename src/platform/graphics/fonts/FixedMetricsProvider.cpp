@@ -22,9 +22,9 @@ std::int32_t roundToInt(double v) noexcept { return static_cast<std::int32_t>(st
 
 class FixedResolvedFont final : public ResolvedFont {
 public:
-  FixedResolvedFont(const FixedMetricsProvider& provider, LogicalFont font, double em)
-      : FProvider(provider), FFont(std::move(font)), FEm(em) {
-    const auto& o = provider.options();
+  FixedResolvedFont(const FixedMetricsProvider::Options& options, LogicalFont font, double em)
+      : FOptions(options), FFont(std::move(font)), FEm(em) {
+    const auto& o = FOptions;
     FMetrics.ascent = roundToInt(o.ascentRatio * em);
     FMetrics.descent = roundToInt(o.descentRatio * em);
     FMetrics.height = FMetrics.ascent + FMetrics.descent;
@@ -100,7 +100,7 @@ private:
     if (units == 2) return combineSurrogates(text[i], text[i + 1]);
     return isSurrogate(text[i]) ? char32_t(kReplacementChar) : char32_t(text[i]);
   }
-  double advance(char32_t c) const noexcept { return FProvider.advanceOf(c) * FEm * FHorzScale; }
+  double advance(char32_t c) const noexcept { return FixedMetricsProvider::advanceOf(FOptions, c) * FEm * FHorzScale; }
 
   // Glyphs of text[start, start + length), in visual order for the run's direction.
   GlyphRun shape(std::u16string_view text, std::size_t start, std::size_t length, bool rtl) const {
@@ -119,7 +119,8 @@ private:
     return run;
   }
 
-  const FixedMetricsProvider& FProvider;
+  // A copy: the font may outlive its provider.
+  FixedMetricsProvider::Options FOptions;
   LogicalFont FFont;
   double FEm;
   double FHorzScale = 1;
@@ -133,8 +134,8 @@ private:
 FixedMetricsProvider::FixedMetricsProvider() : FixedMetricsProvider(Options{}) {}
 FixedMetricsProvider::FixedMetricsProvider(Options options) : FOptions(options) {}
 
-double FixedMetricsProvider::advanceOf(char32_t codePoint) const noexcept {
-  return isZeroWidth(codePoint) ? 0.0 : FOptions.advanceRatio;
+double FixedMetricsProvider::advanceOf(const Options& options, char32_t codePoint) noexcept {
+  return isZeroWidth(codePoint) ? 0.0 : options.advanceRatio;
 }
 
 std::shared_ptr<const ResolvedFont> FixedMetricsProvider::resolve(const LogicalFont& font) {
@@ -149,7 +150,7 @@ std::shared_ptr<const ResolvedFont> FixedMetricsProvider::resolve(const LogicalF
   const auto cacheKey = std::make_tuple(key.faceName, key.height, key.width, key.weight, key.italic, key.charset);
   std::lock_guard lock(FMutex);
   auto& slot = FCache[cacheKey];
-  if (!slot) slot = std::make_shared<FixedResolvedFont>(*this, key, em);
+  if (!slot) slot = std::make_shared<FixedResolvedFont>(FOptions, key, em);
   return slot;
 }
 

@@ -36,7 +36,7 @@ public:
   std::shared_ptr<const ResolvedFont> resolve(const LogicalFont& font) override;
 
   // Advance of one code point in units of the em (advanceRatio or 0).
-  double advanceOf(char32_t codePoint) const noexcept;
+  static double advanceOf(const Options& options, char32_t codePoint) noexcept;
   const Options& options() const noexcept { return FOptions; }
 
 private:
