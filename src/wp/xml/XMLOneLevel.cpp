@@ -30,10 +30,7 @@ TVoXMLOneLevel::~TVoXMLOneLevel() {
   if (!FChildren.empty()) destroyXMLElements(std::move(FChildren));
 }
 
-void TVoXMLOneLevel::SetName(std::string_view name) {
-  FName.assign(name);
-  FLowercaseName = platform::asciiLower(name);
-}
+std::string TVoXMLOneLevel::GetLowercaseName() const { return platform::asciiLower(FName); }
 
 TVoXMLOneLevel* TVoXMLOneLevel::Find(std::string_view tagName) const {
   for (const auto& child : FChildren)

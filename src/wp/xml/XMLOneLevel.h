@@ -31,8 +31,9 @@ public:
   virtual ~TVoXMLOneLevel();
 
   const std::string& GetName() const noexcept { return FName; }
-  const std::string& GetLowercaseName() const noexcept { return FLowercaseName; }
-  void SetName(std::string_view name);
+  // Lookups compare without regard to case in place, so no lower-case copy is kept per element.
+  std::string GetLowercaseName() const;
+  void SetName(std::string_view name) { FName.assign(name); }
 
   int Count() const noexcept { return static_cast<int>(FChildren.size()); }
   TVoXMLOneLevel* Item(int index) const { return FChildren.at(static_cast<std::size_t>(index)).get(); }
@@ -110,7 +111,6 @@ private:
   const TVoXMLParam* FindParam(std::string_view name) const;
 
   std::string FName;
-  std::string FLowercaseName;
   std::vector<std::unique_ptr<TVoXMLOneLevel>> FChildren;
   TVoXMLOneLevel* FParent = nullptr;
   int FIndexInParent = 0;

@@ -49,7 +49,7 @@ TEST(XMLCorpus, EveryDocumentPartRoundTripsToAnEqualTree) {
     first.LoadFromString(*part);
     // One top-level element, "document" under whatever prefix the producer chose.
     ASSERT_EQ(first.Root().Count(), 1) << package;
-    const std::string& rootName = first.Root().Item(0)->GetLowercaseName();
+    const std::string rootName = first.Root().Item(0)->GetLowercaseName();
     EXPECT_TRUE(rootName.size() >= 8 && rootName.ends_with("document")) << package << ": " << rootName;
     const std::string saved = first.AsANSIString();
     TVoCustomXMLTree second;
