@@ -97,6 +97,15 @@ std::vector<std::string> FontMatcher::aliasesOf(std::string_view family) {
   FcPatternAddString(p.get(), FC_FAMILY, fcText(name));
   FcConfigSubstitute(FConfig, p.get(), FcMatchPattern);
   FcChar8* value = nullptr;
+  if (isGenericFamily(name)) {
+    // "serif", "monospace": the family the configuration prefers for them.
+    FcDefaultSubstitute(p.get());
+    FcResult result = FcResultNoMatch;
+    Pattern font(FcFontMatch(FConfig, p.get(), &result));
+    if (font && FcPatternGetString(font.get(), FC_FAMILY, 0, &value) == FcResultMatch && value)
+      out.emplace_back(reinterpret_cast<const char*>(value));
+    return out;
+  }
   for (int i = 0; FcPatternGetString(p.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i) {
     const std::string f = value ? reinterpret_cast<const char*>(value) : "";
     if (isGenericFamily(f)) break;

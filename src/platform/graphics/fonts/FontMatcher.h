@@ -34,7 +34,8 @@ public:
   // The installed face of exactly this family (any of its names), nearest in weight and slant.
   std::optional<FontMatch> matchFamily(std::string_view family, int weight, bool italic);
   // Families that fontconfig's configuration binds to a name before its generic defaults
-  // ("Helvetica" → "Liberation Sans"); the name itself is not listed.
+  // ("Helvetica" → "Liberation Sans"); the name itself is not listed. A generic name ("serif",
+  // "monospace") gives the family the configuration prefers for it.
   std::vector<std::string> aliasesOf(std::string_view family);
   // A face that has `codePoint`, preferring the given weight and slant: the first face of the
   // fallback chain (fontconfig's sorted list for kFallbackFamily) whose character set has it.

@@ -73,7 +73,7 @@ TEST_F(FreeTypeFontProviderTest, FaceNamesResolveToMetricCompatibleSubstitutes) 
       {"Calibri", "Carlito"},               {"Cambria", "Caladea"},
       {"Liberation Serif", "Liberation Serif"}, {"DejaVu Sans Mono", "DejaVu Sans Mono"},
       {"No Such Face 42", "DejaVu Sans"},   {"", "DejaVu Sans"},
-      {"Tahoma", "DejaVu Sans"},
+      {"Tahoma", "DejaVu Sans"},            {"monospace", "DejaVu Sans Mono"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
