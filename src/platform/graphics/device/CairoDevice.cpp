@@ -195,7 +195,11 @@ void CairoDevice::writePng(const std::string& path) const {
 
 void CairoDevice::newPage(Size size) {
   if (FSurfaceKind != SurfaceKind::pdf || failed()) return;
-  cairo_show_page(FCr);
+  {
+    std::vector<std::unique_lock<std::mutex>> locks;
+    lockFaces(locks);  // a finished page may write the glyphs it used
+    cairo_show_page(FCr);
+  }
   if (size.cx > 0 && size.cy > 0) {
     cairo_pdf_surface_set_size(FSurface, size.cx * 72.0 / dpiX(), size.cy * 72.0 / dpiY());
   }

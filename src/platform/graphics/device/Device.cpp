@@ -38,6 +38,16 @@ Rect boundsOf(const XForm& m, const Rect& r) {
 
 }  // namespace
 
+BitmapView viewOf(const Image& image) noexcept {
+  BitmapView view;
+  view.width = image.width();
+  view.height = image.height();
+  view.stride = image.width() * 4;
+  view.format = image.hasAlpha() ? PixelFormat::bgra32Premultiplied : PixelFormat::bgrx32;
+  view.pixels = reinterpret_cast<const std::uint8_t*>(image.pixels().data());
+  return view;
+}
+
 bool BitmapView::isValid() const noexcept {
   return pixels != nullptr && width > 0 && height > 0 && stride / 4 >= width;
 }
@@ -87,6 +97,8 @@ bool Device::restore(int level) {
   } else {
     return false;
   }
+  // A metafile being played cannot restore the levels of the device it plays on.
+  if (target < FRestoreFloor) return false;
   FState = FStack[static_cast<std::size_t>(target)];
   FStack.resize(static_cast<std::size_t>(target));
   if (drawing()) doRestore(target);
@@ -776,13 +788,7 @@ void Device::drawImage(const Image& image, const Rect& dest, const Rect& src) {
     attachOriginalImageData({f == ImageFormat::jpeg ? "image/jpeg" : "image/png",
                              std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
   }
-  BitmapView view;
-  view.width = image.width();
-  view.height = image.height();
-  view.stride = image.width() * 4;
-  view.format = image.hasAlpha() ? PixelFormat::bgra32Premultiplied : PixelFormat::bgrx32;
-  view.pixels = reinterpret_cast<const std::uint8_t*>(image.pixels().data());
-  drawBitmap(view, dest, src);
+  drawBitmap(viewOf(image), dest, src);
 }
 
 std::unique_ptr<Device> Device::createCompatible(Size size) const {
@@ -815,6 +821,7 @@ void Device::doDrawMetafile(const MetafileSource& metafile, const Rect& dest) {
     restore(level);
     FInPath = false;
   });
+  ValueRestorer restoreFloor(FRestoreFloor, level);
   metafile.playInto(*this, dest);
 }
 

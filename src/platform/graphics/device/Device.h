@@ -62,6 +62,9 @@ struct BitmapView {
   bool isValid() const noexcept;
 };
 
+// The pixels of a decoded image (valid while the image lives unchanged).
+BitmapView viewOf(const Image& image) noexcept;
+
 // The encoded file an image was decoded from, so that a PDF backend can embed it unchanged.
 struct OriginalImageData {
   std::string mimeType;  // "image/jpeg" or "image/png"
@@ -128,7 +131,8 @@ public:
   // Returns the new level (1 for the first save), 0 when the nesting limit is reached.
   int save();
   // level > 0: back to the state saved by the save that returned `level`; level < 0: that many
-  // levels back. Refuses 0 and levels that do not exist.
+  // levels back. Refuses 0, levels that do not exist and, while a metafile plays, the levels
+  // saved before it started.
   bool restore(int level = -1);
   int saveLevel() const noexcept { return static_cast<int>(FStack.size()); }
   const DeviceState& state() const noexcept { return FState; }
@@ -337,6 +341,7 @@ private:
   DeviceState FState;
   std::vector<DeviceState> FStack;
   std::uint32_t FMaxSaveDepth;
+  int FRestoreFloor = 0;  // saved states below this index stay (a metafile plays above them)
   FontMetricsProvider* FFonts = nullptr;
   std::string FError;
   bool FInPath = false;

@@ -1,3 +1,4 @@
+#include "platform/graphics/device/BitmapObject.h"
 #include "platform/graphics/device/Handles.h"
 #include "platform/graphics/device/RecordingDevice.h"
 
@@ -31,4 +32,14 @@ TEST(Handles, ForgedRecordsAreRejected) {
   }
   FolionHandleRecord ok{{FOLION_HANDLE_MAGIC_BITMAP, FOLION_HANDLE_VERSION + 1, sizeof(FolionHandleRecord) + 8, 0}, &dummy};
   EXPECT_EQ(folionHandleObject(&ok, FOLION_HANDLE_MAGIC_BITMAP), &dummy);  // newer producers may add fields
+}
+
+TEST(Handles, BitmapObjectIsFoundByItsHandleOnly) {
+  gfx::Image img(2, 3);
+  gfx::BitmapObject bitmap(std::move(img));
+  FolionBitmapHandle h = bitmap.handle();
+  EXPECT_EQ(gfx::BitmapObject::fromHandle(h), &bitmap);
+  EXPECT_EQ(gfx::Device::fromHandle(h), nullptr);  // a bitmap is no device
+  EXPECT_EQ(bitmap.view().height, 3);
+  EXPECT_TRUE(bitmap.view().isValid());
 }

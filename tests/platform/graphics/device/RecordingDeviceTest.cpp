@@ -43,7 +43,10 @@ protected:
 class ScriptedMetafile : public gfx::MetafileSource {
 public:
   bool fail = false;
+  mutable std::vector<bool> restores;
   void playInto(gfx::Device& d, const Rect& dest) const override {
+    // A metafile may not pop the levels of its host, neither relatively nor by number.
+    restores = {d.restore(-1), d.restore(1), d.restore(-3)};
     d.setMapMode(gfx::MapMode::anisotropic);
     d.beginPath();
     d.rectangle(dest);
@@ -267,7 +270,17 @@ TEST(RecordingDevice, DrawImageTakesTheDecodedImageAndItsFile) {
 
 TEST(RecordingDevice, MetafilePlaysInsideASaveLevelEvenWhenItThrows) {
   RecordingDevice d;
+  d.save();
+  d.setMapMode(gfx::MapMode::twips);
+  d.save();
+  d.clear();
   ScriptedMetafile mf;
+  d.drawMetafile(mf, {0, 0, 100, 50});
+  EXPECT_EQ(mf.restores, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(d.saveLevel(), 2);
+  EXPECT_EQ(d.mapMode(), gfx::MapMode::twips);
+  d.restore(1);
+  d.clear();
   d.drawMetafile(mf, {0, 0, 100, 50});
   mf.fail = true;
   EXPECT_THROW(d.drawMetafile(mf, {0, 0, 100, 50}), std::runtime_error);
