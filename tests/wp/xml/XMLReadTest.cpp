@@ -1,4 +1,5 @@
 #include "platform/core/Errors.h"
+#include "platform/text/CodePage.h"
 #include "wp/xml/CustomXMLTree.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,21 @@ TEST(XMLRead, CommentsCDataDoctypeAndStyleSheets) {
   EXPECT_EQ(tree.Root().Count(), 1);
 }
 
+TEST(XMLRead, HooksSeeTextAndCommentsAndCommentsCanBeSkipped) {
+  TVoCustomXMLTree tree;
+  std::vector<std::string> texts, comments;
+  tree.FOnText = [&](std::string_view t) { texts.emplace_back(t); };
+  tree.FOnComment = [&](std::string_view c) { comments.emplace_back(c); };
+  tree.LoadFromString("<!-- c --><r>a&amp;b</r>");
+  EXPECT_EQ(texts, std::vector<std::string>{"a&b"});
+  EXPECT_EQ(comments, std::vector<std::string>{"c"});
+
+  TVoCustomXMLTree skipping;
+  skipping.SkipComments = true;
+  skipping.LoadFromString("<!-- c --><r/>");
+  EXPECT_EQ(skipping.Find("r")->FComment, "");
+}
+
 TEST(XMLRead, TextPlacement) {
   TVoCustomXMLTree tree;
   tree.LoadFromString("<r>\r\n  <a> </a>\r\n  <b>x<c/>y</b>\r\n</r>");
@@ -265,6 +281,14 @@ TEST(XMLRead, ContentAccessors) {
   EXPECT_EQ(tree.ValueOf("B", "k"), "v");
   EXPECT_EQ(tree.ValueOf("b", ""), "t");
   EXPECT_EQ(tree.ValueOf("none", ""), "");
+  const int savedCodePage = folion::platform::systemCodePage();
+  folion::platform::setSystemCodePage(1252);
+  TVoXMLOneLevel western("w");
+  western.SetContent("caf\xE9", false);
+  EXPECT_EQ(western.GetContentText(), u"caf\u00E9");
+  EXPECT_EQ(western.GetContentUTF8(), "caf\xC3\xA9");
+  folion::platform::setSystemCodePage(savedCodePage);
+
   tree.TagByName("a/c")->SetContentText(u"\u20AC");
   EXPECT_EQ(tree.Find("a/c")->GetContent(), "\xE2\x82\xAC");
   EXPECT_EQ(tree.Find("a/c")->GetContentUTF8(), "\xE2\x82\xAC");
