@@ -263,7 +263,24 @@ enum {
 enum { LUMO_RESULT_TEXT8 = 1 };
 #define LUMO_RESULT_ZEROTERMINATED (-1)
 
-/* ---- Entry points ----------------------------------------------------------------------------- */
+/* ---- Entry points -----------------------------------------------------------------------------
+ * Every entry point but the first four takes the engine handle first. Coordinates and sizes are
+ * device units of the page at the PDF resolution (PAGE_PDFXRes/YRes); Rotation is in degrees
+ * (multiples of 90 for pages); colours are 0x00BBGGRR. Calls with an unknown handle do nothing.
+ *
+ * LUMO_IsUnicodeDLL    non-zero: plain-name text is UTF-16. Absent: 8-bit text.
+ * VoInitTypelib        told the host module's path; 0 = success. Optional.
+ * LUMO_InitializeEx    checks Record->Size (== sizeof(TPDFInitRecord)), copies what it needs;
+ *                      a new handle, or 0. The record is the caller's and ends with the call.
+ * LUMO_Finalize        ends the instance, closing an open document first.
+ * LUMO_BeginDoc[W]     starts a document per UseStream; non-zero = started.
+ * LUMO_DC              the page's device (boundary handle), null without an open page.
+ * LUMO_Draw{DIB,BMP,JPEG,BitmapFile}  an image id >= 1 for LUMO_DrawBitmapClone, 0 = failure.
+ * LUMO_TextRect        prints word-wrapped Text in the box; Alignment 0 left, 1 centre, 2 right.
+ * LUMO_SetSProp/SetIProp  non-zero = accepted.
+ * LUMO_ExecCommand     command numbers below; the result is pointer-sized (sizes, addresses).
+ * LUMO_SetResult       answers a get-text callback, valid only while that callback runs.
+ */
 
 typedef int32_t(LUMO_CALL* TLUMO_IsUnicodeDLL)(void);
 typedef int32_t(LUMO_CALL* TVoInitTypelib)(LumoTextW Path); /* 0 = success */

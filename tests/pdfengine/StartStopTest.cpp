@@ -57,6 +57,7 @@ TEST_F(StartStop, MissingLibraryIsReportedByName) {
   EXPECT_NE(pdf.FErrCause().find("engine.so"), std::string::npos);
   EXPECT_EQ(pdf.FDLLHandle(), nullptr);
   EXPECT_EQ(pdf.FPDF(), 0u);
+  EXPECT_EQ(pdf.DoInitialize(), 0u);  // nothing bound: nothing called
 }
 
 // Every required export, hidden one at a time, makes the library "not correct"; the optional ones
