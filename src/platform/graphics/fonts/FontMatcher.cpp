@@ -61,7 +61,18 @@ bool isGenericFamily(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// Loading and freeing configurations touch fontconfig's process-wide caches.
+std::mutex& configLifetimeMutex() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
 FontMatcher::FontMatcher() {
+  std::lock_guard lock(configLifetimeMutex());
   FConfig = FcInitLoadConfigAndFonts();
   if (!FConfig) throw EVoError("The font configuration could not be loaded");
 }
@@ -70,6 +81,7 @@ FontMatcher::~FontMatcher() {
   for (auto& row : FChains)
     for (FcFontSet* chain : row)
       if (chain) FcFontSetDestroy(chain);
+  std::lock_guard lock(configLifetimeMutex());
   FcConfigDestroy(FConfig);
 }
 

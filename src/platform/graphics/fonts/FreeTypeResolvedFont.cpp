@@ -19,7 +19,11 @@ constexpr std::size_t kMaxFallbackGlyphs = 16384;
 
 std::int32_t roundToInt(double v) noexcept { return static_cast<std::int32_t>(std::lround(v)); }
 
-bool isControl(char32_t c) noexcept { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+// Characters that show nothing: measured 0 when the face has no glyph of its own for them,
+// instead of the width of a missing-glyph box.
+bool isControl(char32_t c) noexcept {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
 
 // One code point starting at text[i]; `units` receives 1 or 2. Lone surrogates read as U+FFFD.
 char32_t codePointAt(std::u16string_view text, std::size_t i, std::size_t end, std::size_t& units) noexcept {

@@ -188,6 +188,9 @@ TEST_F(FreeTypeFontProviderTest, SurrogatePairsControlsAndMissingCharacters) {
   EXPECT_NE(f->ftFace(run.glyphs[1].face), nullptr);
   EXPECT_EQ(f->ftFace(99), nullptr);
   EXPECT_NE(f->ftFaceMutex(0), nullptr);
+  // Marks of direction and other invisible characters measure 0, also where the face lacks them.
+  f->partialExtents(u"a\u200E\u200F\uFEFF\u2066b", ext);
+  EXPECT_EQ(ext[4], ext[0]);
   // A lone surrogate is measured as one character, not as garbage.
   f->partialExtents(u"\xDC00" u"a", ext);
   EXPECT_GT(ext[0], 0);
