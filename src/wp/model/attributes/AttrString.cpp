@@ -251,4 +251,6 @@ void TVoTextStyle::ASetVoSS(std::string_view VoCSSString, bool Merge, bool Abbre
   }
 }
 
+std::string TVoTextStyle::ANumberToAnsiString(int Number) const { return to8Bit(FRTFProps->ANumberToString(Number)); }
+
 }  // namespace folion::wp

@@ -124,6 +124,7 @@ int TVoRTFProps::AddFontName(std::u16string_view CurrentFontName, bool* WasAdded
     if (!mapPreselected(FPreselectedFonts, name, mapped)) return -1;
     name = std::move(mapped);
   }
+  if (name.empty()) return -1;  // an empty name marks a free slot; it is no font
   for (std::size_t i = 0; i < FFonts.size(); ++i)
     if (!FFonts[i].Name.empty() && platform::equalsIgnoreCase(FFonts[i].Name, name)) return static_cast<int>(i);
   int index = -1;

@@ -32,6 +32,21 @@ public:
   using EVoError::EVoError;
 };
 
+// Parts of a holder that the INI form (a name → value list for settings dialogs) covers.
+enum class TVoINIOption : std::uint8_t {
+  voINI_Names,
+  voINI_CharAttr,
+  voINI_ParAttr,
+  voINI_Borders,
+  voINI_ParSpecial,
+  voINI_Tabstops,
+  voINI_KeepExisting,
+  voINI_IsDefaultStyle,
+  voINI_GetNumberDescription,
+};
+using TVoINIOptions = VoSet<TVoINIOption>;
+using TVoINIValueList = std::vector<std::pair<std::string, std::string>>;
+
 class TVoTextStyle {
 public:
   // Longest walks through parent hooks and template links; the style chain has its own depth.
@@ -206,6 +221,10 @@ public:
   TVoTextStyle* GetNumberStyle() const;
   virtual TVoTextStyle* GetNumberStyleEx(int& numlevel, bool SkipNumber = false) const;
   bool IsNumbered() const;
+  TVoTextStyle* GetNumberStyleEle() const { return GetNumberStyle(); }
+  // Number style id 0 removes the numbering (codes 31 and 32).
+  void SetNumbering(int number_id, int numlevel, bool ApplyWithIndents);
+  void SetNumberLevel(int level, bool indent);
   int NumberingLevel() const { return AGetDefInherited(voat::NumberLevel, 0); }
 
   // ---- text forms ----
@@ -214,8 +233,13 @@ public:
   void ASetVoSS(std::string_view VoCSSString, bool Merge, bool Abbreviated = false, bool OverrideValues = true);
   std::string StyleString() const { return AGetVoSS(true, true, true, false, false); }
   void SetStyleString(std::string_view s) { ASetVoSS(s, false, false, true); }
+  // Entries as in the attribute string, split into name → value (quotes removed); code groups:
+  // character 1–16, paragraph 17–59 and 91–94, borders 60–90, special 95 and above.
+  void AGetAsINI(TVoINIValueList& ValueList, TVoINIOptions Options) const;
+  void ASetAsINI(const TVoINIValueList& ValueList, TVoINIOptions Options);
   int AStringToNumber(std::u16string_view Parameter);
   std::u16string ANumberToString(int Number) const;
+  std::string ANumberToAnsiString(int Number) const;  // 8-bit per the UTF-8 switch
 
   // ---- change lists ----
   // Runs the records in order; ApplyCharOps lets operations 7–12 change the holder too.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "AttrTestFakes.h"
 
 namespace folion::wp {
@@ -207,6 +209,50 @@ TEST_F(AttrStringTest, NumberFontAcceptsOldBareIndices) {
   t.ASetVoSS("NumberFONT:1;", false);
   EXPECT_EQ(t.AGetDef(voat::NumberFONT, -1), 1);
   EXPECT_EQ(write(t), "NumberFONT:'Symbol';");
+}
+
+
+TEST_F(AttrStringTest, IniFormSplitsByGroupAndReadsBack) {
+  TVoTextStyle s(props);
+  s.FName = u"Quote";
+  s.ASetFontName(u"Arial");
+  s.ASet(voat::IndentLeft, 100);
+  s.ASet(voat::BorderFlags, 15);
+  s.ASet(voat::ParID, 9);
+  s.TabstopAdd(720, TTabKind::tkLeft);
+  TVoINIValueList list;
+  s.AGetAsINI(list, {TVoINIOption::voINI_CharAttr, TVoINIOption::voINI_ParAttr});
+  EXPECT_EQ(list, (TVoINIValueList{{"CharFont", "Arial"}, {"IndentLeft", "100"}}));
+  list.clear();
+  s.AGetAsINI(list, {TVoINIOption::voINI_Names, TVoINIOption::voINI_CharAttr, TVoINIOption::voINI_ParAttr,
+                     TVoINIOption::voINI_Borders, TVoINIOption::voINI_ParSpecial, TVoINIOption::voINI_Tabstops});
+  TVoTextStyle t(props);
+  t.ASet(voat::SpaceAfter, 1);
+  t.ASetAsINI(list, {TVoINIOption::voINI_KeepExisting});
+  EXPECT_EQ(t.FName, u"Quote");
+  EXPECT_EQ(t.FParTabs, s.FParTabs);
+  EXPECT_TRUE(t.AHasAttrib(voat::SpaceAfter));
+  t.ADel(voat::SpaceAfter);
+  EXPECT_TRUE(t.AIsEqual(s));
+}
+
+// Hostile attribute strings (clipboard, native files): no crash, no out-of-range access.
+TEST_F(AttrStringTest, RandomInputIsHandledSafely) {
+  std::mt19937 rng(12345);
+  const std::string alphabet = "'';;::PTabLRCDFillColor0123456789-$#clxNameStyleNextNumberTextW \0";
+  const std::string seeds[] = {"CharFont:'", "TabFillColor:", "P255:", "Tab:", "NumberTextW:'", "UnderlineColor:"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = seeds[static_cast<std::size_t>(round) % std::size(seeds)];
+    const std::size_t n = rng() % 60;
+    for (std::size_t i = 0; i < n; ++i)
+      text.push_back(rng() % 4 == 0 ? static_cast<char>(rng() & 0xFF) : alphabet[rng() % alphabet.size()]);
+    TVoTextStyle t(props);
+    t.ASetVoSS(text, false, (round & 1) != 0);
+    const std::string again = t.AGetVoSS(true, true, true, false, false);
+    TVoTextStyle u(props);
+    u.ASetVoSS(again, false);
+    EXPECT_EQ(u.AGetVoSS(true, true, true, false, false), again) << text;
+  }
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ TEST_F(RTFPropsTest, FontTable) {
   EXPECT_EQ(props.AddFontName(u"Courier"), times);
   int mt = props.AddFontName(u"ArialMT");
   EXPECT_EQ(props.GetFontName(mt), u"Arial");
+  EXPECT_EQ(props.AddFontName(u"  "), -1);  // would otherwise fill a slot that reads as free
   EXPECT_EQ(props.GetFontName(99), u"");
   EXPECT_EQ(props.GetFontName(-1), u"");
   struct {
