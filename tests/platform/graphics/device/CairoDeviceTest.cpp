@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -244,4 +245,48 @@ TEST(CairoDevice, PngFileAndUnwritablePath) {
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   std::remove(path.c_str());
   EXPECT_THROW(d->writePng("/nonexistent-folder/x.png"), folion::EFileError);
+}
+
+// A y-up mapping must not turn glyphs upside down (the page transform never mirrors text),
+// while an upside-down world transform turns them with the page. "T" shows which way is up:
+// its bar is the top row of its ink.
+TEST(CairoDevice, GlyphsStayUprightUnderYUpMappings) {
+  struct Case {
+    const char* name;
+    std::function<void(gfx::Device&)> setup;
+    gfx::Point origin;
+    std::int32_t height;  // 40 device pixels in each case
+    bool barOnTop;
+  } cases[] = {
+      {"text mode", [](gfx::Device&) {}, {20, 20}, -40, true},
+      {"twips, y up",
+       [](gfx::Device& d) {
+         d.setMapMode(gfx::MapMode::anisotropic);
+         d.setWindowExt({15, -15});
+         d.setViewportExt({1, 1});
+       },
+       {300, -300}, -600, true},
+      {"upside-down world",
+       [](gfx::Device& d) {
+         d.setGraphicsMode(gfx::GraphicsMode::advanced);
+         d.setWorldTransform({-1, 0, 0, -1, 100, 100});
+       },
+       {20, 20}, -40, false},
+  };
+  for (const Case& c : cases) {
+    auto d = image(100, 100, &fonts());
+    c.setup(*d);
+    d->selectFont({"Arial", c.height});
+    d->setBkMode(gfx::BkMode::transparent);
+    d->textOut(c.origin, u"T");
+    const Rect ink = inkBox(*d);
+    ASSERT_FALSE(ink.isEmpty()) << c.name;
+    auto inkInRow = [&](std::int32_t y) {
+      int n = 0;
+      for (std::int32_t x = ink.left; x < ink.right; ++x) n += d->pixelAt(x, y) != kWhite;
+      return n;
+    };
+    const bool barOnTop = inkInRow(ink.top) > inkInRow(ink.bottom - 1);
+    EXPECT_EQ(barOnTop, c.barOnTop) << c.name;
+  }
 }
