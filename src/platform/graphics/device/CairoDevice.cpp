@@ -1,6 +1,7 @@
 #include "platform/graphics/device/CairoDevice.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/InputLimits.h"
 #include "platform/graphics/device/ExportRecord.h"
 #include "platform/text/Utf.h"
 
@@ -95,6 +96,8 @@ DeviceOptions withSize(DeviceOptions o) {
 
 std::unique_ptr<CairoDevice> CairoDevice::createImage(const DeviceOptions& options, FontMetricsProvider* fonts) {
   const DeviceOptions o = withSize(options);
+  // The size often comes from a file (a metafile's frame): bound the pixels like a decoded image.
+  InputLimits::defaults().checkImage(std::uint64_t(o.size.cx), std::uint64_t(o.size.cy), "raster device");
   std::unique_ptr<CairoDevice> d(new CairoDevice(SurfaceKind::image, o, fonts));
   d->attach(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, o.size.cx, o.size.cy));
   return d;
@@ -808,7 +811,11 @@ std::unique_ptr<Device> CairoDevice::doCreateCompatible(Size size) const {
   o.dpiX = dpiX();
   o.dpiY = dpiY();
   o.size = size;
-  return createImage(o, FFontsForCopies);
+  try {
+    return createImage(o, FFontsForCopies);
+  } catch (const ELimitExceeded&) {
+    return nullptr;
+  }
 }
 
 void CairoDevice::doComment(std::span<const std::uint8_t> data) {

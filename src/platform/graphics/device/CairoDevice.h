@@ -25,7 +25,9 @@ class CairoDevice final : public Device {
 public:
   enum class SurfaceKind { image, pdf, svg };
 
-  // A white ARGB image of options.size (at least 1 × 1). Kind defaults to screen.
+  // A white ARGB image of options.size (at least 1 × 1). Kind defaults to screen. Raises
+  // ELimitExceeded beyond the image limits of InputLimits::defaults(); createCompatible answers
+  // nullptr there.
   static std::unique_ptr<CairoDevice> createImage(const DeviceOptions& options, FontMetricsProvider* fonts = nullptr);
   // PDF written to `path` when finished, or kept in memory (pdfBytes()) when `path` is empty.
   // options.size is the first page in device pixels.

@@ -290,3 +290,11 @@ TEST(CairoDevice, GlyphsStayUprightUnderYUpMappings) {
     EXPECT_EQ(barOnTop, c.barOnTop) << c.name;
   }
 }
+
+TEST(CairoDevice, RasterSizeIsBoundedByTheImageLimits) {
+  gfx::DeviceOptions o;
+  o.size = {100000, 100000};  // a metafile frame of 10^10 pixels
+  EXPECT_THROW(CairoDevice::createImage(o), folion::ELimitExceeded);
+  auto d = image(10, 10);
+  EXPECT_EQ(d->createCompatible({100000, 100000}), nullptr);
+}
