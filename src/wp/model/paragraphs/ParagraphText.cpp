@@ -599,11 +599,17 @@ void TParagraph::OptimizeObjectRefs() {
   for (auto& o : FTextObjectRefs)
     if (o) o->ExcludeMode(voobjIsUsed);
   bool any = false;
-  for (std::int32_t i = 0; i < CharCount(); ++i)
-    if (TVoTextObj* o = GetVoTextObj(FChars.Obj(i))) {
+  for (std::int32_t i = 0; i < CharCount(); ++i) {
+    const std::uint32_t nr = FChars.Obj(i);
+    if (nr == 0) continue;
+    if (TVoTextObj* o = GetVoTextObj(nr)) {
       o->IncludeMode(voobjIsUsed);
       any = true;
+    } else {
+      // A number that names no object would name whatever object takes the slot next.
+      FChars.SetObj(i, 0);
     }
+  }
   if (!any) {
     FreeObjectRefs();
     return;
@@ -614,6 +620,9 @@ void TParagraph::OptimizeObjectRefs() {
       o->FParentParObj = nullptr;
       o.reset();
     }
+  // Empty slots at the end name nothing any more; dropping them keeps numbers from growing
+  // with every join.
+  while (!FTextObjectRefs.empty() && !FTextObjectRefs.back()) FTextObjectRefs.pop_back();
 }
 
 void TParagraph::FreeObjectRefs() {

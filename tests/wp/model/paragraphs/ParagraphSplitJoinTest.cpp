@@ -155,6 +155,19 @@ TEST_F(ParagraphTest, JoinShiftsIncomingObjectNumbers) {
   EXPECT_EQ(e->LoadedCharAttr(), 6u);
 }
 
+TEST_F(ParagraphTest, RepeatedSplitAndJoinKeepsObjectNumbersSmall) {
+  // Joins shift incoming numbers past the existing slots; without dropping emptied slots the
+  // numbers grew with every Enter/Delete pair.
+  TParagraph* p = par(u"ab", 1);
+  p->Insert(1, std::make_unique<CountedObj>(u"o"), 1);
+  for (int i = 0; i < 1000; ++i) {
+    p->SplitAt(1);
+    ASSERT_TRUE(p->DeleteParagraphEnd());
+  }
+  EXPECT_EQ(dump(*p), "a/1 @o/1 b/1");
+  EXPECT_LE(p->ObjectSlotCount(), 2u);
+}
+
 TEST_F(ParagraphTest, JoinRefusals) {
   struct Case {
     const char* name;
