@@ -31,6 +31,7 @@ TPDFInterface::TPDFInterface(TPDFBindingVariant variant)
     : FVariant(variant), FLoader(defaultEngineLibraryLoader()) {}
 
 TPDFInterface::~TPDFInterface() {
+  FDestroying = true;
   dropCanvas();
   StopEngine();
 }
@@ -112,7 +113,17 @@ bool TPDFInterface::StartEngine(const std::string& DLLName) {
     LUMO_FOR_EACH_OPTIONAL_ENTRY(FOLION_LUMO_BIND)
 #undef FOLION_LUMO_BIND
 
-    FIsUnicode = FEntries.LUMO_IsUnicodeDLL && FEntries.LUMO_IsUnicodeDLL() != 0;
+    if (FVariant == TPDFBindingVariant::legacyControl) {
+      // 8-bit text only: the W entry points are forgotten as if the library had none.
+      FEntries.LUMO_BeginDocW = nullptr;
+      FEntries.LUMO_OutlineW = nullptr;
+      FEntries.LUMO_HyperlinkW = nullptr;
+      FEntries.LUMO_BookmarkW = nullptr;
+      FEntries.LUMO_TextOutW = nullptr;
+      FIsUnicode = false;
+    } else {
+      FIsUnicode = FEntries.LUMO_IsUnicodeDLL && FEntries.LUMO_IsUnicodeDLL() != 0;
+    }
 
     const char* missing = nullptr;
 #define FOLION_LUMO_CHECK(name) \
@@ -163,7 +174,9 @@ void TPDFInterface::StopEngine() noexcept {
     EngineRegistry::instance().remove(FPDFHandle, this);
     FPDFHandle = 0;
   }
-  if (FLibrary) unloadLibrary();
+  // The older control keeps its library until it is destroyed; StartEngine then starts a new
+  // engine in it.
+  if (FLibrary && (FVariant != TPDFBindingVariant::legacyControl || FDestroying)) unloadLibrary();
 }
 
 void TPDFInterface::unloadLibrary() noexcept {

@@ -115,7 +115,8 @@ public:
   // ---- Start and stop.
   // Loads DLLName and starts an engine; true when an engine runs. Never raises.
   bool StartEngine(const std::string& DLLName);
-  // Finalizes the engine, forgets every entry point and unloads the library. Harmless when idle.
+  // Finalizes the engine, forgets every entry point and unloads the library (the older control's
+  // variant keeps it until destruction). Harmless when idle.
   void StopEngine() noexcept;
   // Builds the init record from the settings and starts an engine; its handle, or 0.
   LumoHandle DoInitialize();
@@ -223,6 +224,7 @@ private:
   int FCallDepth = 0;
   std::exception_ptr FHandlerError;
   std::unique_ptr<TPDFCanvas> FCanvas;
+  bool FDestroying = false;
 };
 
 }  // namespace folion::pdf

@@ -42,8 +42,10 @@ constexpr std::int32_t ordinal(E value) noexcept {
   return static_cast<std::int32_t>(value);
 }
 
-// The two builds of the binding: the program's, and the automation control's copy, which sends
-// only ids 13, 22 and 23 at BeginDoc and always unloads the library (it has no NoFreeLib).
-enum class TPDFBindingVariant : std::uint8_t { program, control };
+// The builds of the binding. The automation control's copy sends only ids 13, 22 and 23 at
+// BeginDoc and always unloads the library (it has no NoFreeLib). The older control passes 8-bit
+// text only (it neither asks LUMO_IsUnicodeDLL nor uses a W entry point), and its StopEngine ends
+// the engine but keeps the library until the binding is destroyed.
+enum class TPDFBindingVariant : std::uint8_t { program, control, legacyControl };
 
 }  // namespace folion::pdf

@@ -278,6 +278,38 @@ TEST(StartStopLibraries, NoFreeLibKeepsTheLibraryOnlyInTheProgramVariant) {
   }
 }
 
+TEST(StartStopLibraries, OlderControlKeepsItsLibraryAndPassesEightBitText) {
+  FixtureProbe probe(FIXTURE_ENGINE_8BIT);
+  auto log = std::make_shared<LoaderLog>();
+  {
+    TPDFInterface pdf(TPDFBindingVariant::legacyControl);
+    pdf.setLibraryLoader(countingLoader(log));
+    ASSERT_TRUE(pdf.StartEngine(FIXTURE_ENGINE_8BIT));
+    probe.reset();
+    pdf.BeginDoc(u"a.pdf", 0);
+    std::vector<std::string> seen;
+    for (const auto& l : probe.traceOf(pdf.FPDF())) seen.push_back(l.substr(0, l.find(' ')));
+    EXPECT_EQ(seen, (std::vector<std::string>{"SetIProp", "SetIProp", "SetIProp", "BeginDoc"}));
+
+    const LumoHandle first = pdf.FPDF();
+    pdf.StopEngine();  // ends the engine, keeps the library
+    EXPECT_EQ(pdf.FPDF(), 0u);
+    EXPECT_NE(pdf.FDLLHandle(), nullptr);
+    EXPECT_EQ(log->unloads, 0);
+    ASSERT_TRUE(pdf.StartEngine(FIXTURE_ENGINE_8BIT));  // a new engine in the same library
+    EXPECT_NE(pdf.FPDF(), first);
+    EXPECT_EQ(log->loads, 1);
+  }
+  EXPECT_EQ(log->unloads, 1);  // unloaded when the binding goes
+
+  // Even with a Unicode library it neither asks nor uses the W entry points.
+  TPDFInterface legacy(TPDFBindingVariant::legacyControl);
+  ASSERT_TRUE(legacy.StartEngine(FIXTURE_ENGINE));
+  EXPECT_FALSE(legacy.IsUnicodeDLL());
+  EXPECT_EQ(legacy.EntryPoints().LUMO_BeginDocW, nullptr);
+  EXPECT_EQ(legacy.EntryPoints().LUMO_OutlineW, nullptr);
+}
+
 TEST(StartStopLibraries, TypeLibraryHookGetsTheBindingsModulePath) {
   FixtureProbe probe(FIXTURE_ENGINE_TYPELIB);
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
