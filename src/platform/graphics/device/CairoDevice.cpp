@@ -362,12 +362,55 @@ void CairoDevice::strokeCurrentPath() {
   cairo_set_dash(FCr, nullptr, 0, 0);
 }
 
+void CairoDevice::setHatchSource(const Brush& brush) {
+  // The platform's hatches: 8 × 8 device pixels, lines in the brush colour, the gaps in the
+  // background colour when the background mode is opaque.
+  cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_surface_flush(tile);
+  unsigned char* data = cairo_image_surface_get_data(tile);
+  const int stride = cairo_image_surface_get_stride(tile);
+  auto argb = [](ColorRef c) {
+    const ColorRef r = resolveSystemColor(c);
+    return 0xFF000000u | (std::uint32_t(redOf(r)) << 16) | (std::uint32_t(greenOf(r)) << 8) | blueOf(r);
+  };
+  const std::uint32_t ink = argb(brush.color);
+  const std::uint32_t gap = state().bkMode == BkMode::opaque && state().bkColor != kNoColor ? argb(state().bkColor) : 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      bool on = false;
+      switch (brush.hatch) {
+        case 0: on = y == 7; break;                      // horizontal
+        case 1: on = x == 7; break;                      // vertical
+        case 2: on = x == y; break;                      // forward diagonal
+        case 3: on = x + y == 7; break;                  // backward diagonal
+        case 4: on = x == 7 || y == 7; break;            // cross
+        case 5: on = x == y || x + y == 7; break;        // diagonal cross
+        default: on = true; break;
+      }
+      const std::uint32_t v = on ? ink : gap;
+      std::memcpy(data + y * stride + x * 4, &v, 4);
+    }
+  }
+  cairo_surface_mark_dirty(tile);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  setDeviceMatrix();  // the tile lies in device pixels whatever the mapping
+  cairo_set_source(FCr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(tile);
+}
+
 void CairoDevice::fillAndStroke(bool fill, bool stroke) {
   const Brush& brush = state().brush;
   if (fill && brush.style != BrushStyle::null) {
     cairo_set_fill_rule(FCr, state().polyFillMode == PolyFillMode::winding ? CAIRO_FILL_RULE_WINDING
                                                                            : CAIRO_FILL_RULE_EVEN_ODD);
-    setSource(brush.color);
+    if (brush.style == BrushStyle::hatched) {
+      setHatchSource(brush);
+    } else {
+      setSource(brush.color);
+    }
     cairo_fill_preserve(FCr);
   }
   if (stroke) strokeCurrentPath();

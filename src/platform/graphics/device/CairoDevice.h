@@ -85,6 +85,7 @@ private:
   void applyClip();
   void prepare();
   void setSource(ColorRef color);
+  void setHatchSource(const Brush& brush);
   // Fills the current path with the brush and strokes it with the pen, as a closed figure.
   void fillAndStroke(bool fill, bool stroke);
   void strokeCurrentPath();

@@ -298,3 +298,19 @@ TEST(CairoDevice, RasterSizeIsBoundedByTheImageLimits) {
   auto d = image(10, 10);
   EXPECT_EQ(d->createCompatible({100000, 100000}), nullptr);
 }
+
+TEST(CairoDevice, HatchedBrushRepeatsEveryEightPixels) {
+  auto d = image(40, 40);
+  d->selectPen({gfx::PenStyle::null});
+  d->setBkColor(kBlue);
+  d->selectBrush({gfx::BrushStyle::hatched, kRed, 0});  // horizontal lines
+  d->rectangle({0, 0, 32, 32});
+  int ink = 0, gap = 0;
+  for (int y = 0; y < 32; ++y) {
+    const ColorRef c = d->pixelAt(10, y);
+    ink += c == kRed;
+    gap += c == kBlue;
+  }
+  EXPECT_EQ(ink, 4);
+  EXPECT_EQ(gap, 28);  // opaque background mode: the gaps take the background colour
+}
