@@ -41,5 +41,6 @@ struct Command {
 const std::vector<Command>& commands();
 
 Command recodeCommand();
+Command renderEmfCommand();
 
 }  // namespace folion::cli

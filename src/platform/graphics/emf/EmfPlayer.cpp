@@ -69,16 +69,6 @@ ColorRef averageColor(const Image& image) {
   return rgb(std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n));
 }
 
-BitmapView viewOf(const Image& image) {
-  BitmapView v;
-  v.width = image.width();
-  v.height = image.height();
-  v.stride = image.width() * 4;
-  v.format = image.hasAlpha() ? PixelFormat::bgra32Premultiplied : PixelFormat::bgrx32;
-  v.pixels = reinterpret_cast<const std::uint8_t*>(image.pixels().data());
-  return v;
-}
-
 }  // namespace
 
 EmfPlayer::EmfPlayer(const Metafile& metafile, Device& device) : FMetafile(metafile), FDevice(device) {}
@@ -335,10 +325,33 @@ void EmfPlayer::textRecord(const EmfRecordView& r, bool wide) {
   }
   // The rectangle means something only to the options that use it.
   const bool useRect = hasRect && (options & (TextOutOption::opaque | TextOutOption::clipped));
-  const Rect box = useRect ? r.rect(56) : Rect{};
+  Rect box = useRect ? r.rect(56) : Rect{};
   std::uint32_t passed = options & kTextOptionsPassed;
   if (advances.empty()) passed &= ~TextOutOption::pdy;
+
+  // Text recorded in compatible mode stands upright on the device whatever the mapping flips;
+  // only its position follows the mapping. The flip is taken out of the transform for this
+  // record, keeping the reference point (and the rectangle) where the full mapping puts them.
+  const XForm full = FDevice.logicalToDeviceTransform();
+  const bool flipped = r.u32(24) == 1 && full.m12 == 0 && full.m21 == 0 && (full.m11 < 0 || full.m22 < 0);
+  if (!flipped) {
+    FDevice.extTextOut(ref, passed, useRect ? &box : nullptr, text, advances);
+    return;
+  }
+  const PointF anchor = full.apply({double(ref.x), double(ref.y)});
+  XForm upright{std::fabs(full.m11), 0, 0, std::fabs(full.m22), 0, 0};
+  upright.dx = anchor.x - ref.x * upright.m11;
+  upright.dy = anchor.y - ref.y * upright.m22;
+  if (useRect) {
+    const PointF a = full.apply({double(box.left), double(box.top)}), b = full.apply({double(box.right), double(box.bottom)});
+    const XForm back = inverted(upright);
+    const PointF la = back.apply(a), lb = back.apply(b);
+    box = Rect{roundCoord(la.x), roundCoord(la.y), roundCoord(lb.x), roundCoord(lb.y)}.normalized();
+  }
+  const XForm world = FDevice.worldTransform();
+  FDevice.setWorldTransform(upright.combined(inverted(FDevice.state().pageTransform())));
   FDevice.extTextOut(ref, passed, useRect ? &box : nullptr, text, advances);
+  FDevice.setWorldTransform(world);
 }
 
 void EmfPlayer::bitmapRecord(const EmfRecordView& r) {

@@ -133,6 +133,27 @@ TEST(EmfPlayer, TextWithAdvancesInBothForms) {
   }
 }
 
+TEST(EmfPlayer, CompatibleModeTextStaysUprightUnderAFlippedMapping) {
+  // Lometric: y grows upwards. The same text record in compatible (1) and advanced (2) mode.
+  for (std::uint32_t mode : {1u, 2u}) {
+    SCOPED_TRACE(mode);
+    const Metafile m = Metafile::fromBytes(
+        EmfTestFile()
+            .record(17, {2})
+            .record(84, {0, 0, 0, 0, mode, 0, 0, 100, word(-200), 1, 60, 0x100, 0, 'A'})
+            .withEof());
+    SpyDevice device;
+    m.play(device, {0, 0, 200, 200}, nullptr);
+    ASSERT_EQ(device.textTransforms.size(), 1u);
+    const XForm& t = device.textTransforms[0];
+    EXPECT_EQ(t.m22 > 0, mode == 1);
+    // 10 mm right and 20 mm down is (40, 80) reference pixels, (20, 40) after the stretch.
+    const PointF anchor = t.apply({100, -200});
+    EXPECT_NEAR(anchor.x, 20, 1e-9);
+    EXPECT_NEAR(anchor.y, 40, 1e-9);
+  }
+}
+
 TEST(EmfPlayer, BitmapRecordsAndPatternFills) {
   // STRETCHDIBITS of a 2 × 2 bottom-up 24-bit DIB: bottom row blue, red; top row green, white.
   // The source rectangle (0, 0, 1, 1) counts from the bottom: the blue pixel.

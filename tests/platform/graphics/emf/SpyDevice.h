@@ -15,6 +15,7 @@ public:
 
   std::vector<std::string> lines;
   std::vector<std::pair<Pen, Brush>> objectsAtRect;  // what each rectangle was drawn with
+  std::vector<XForm> textTransforms;                 // logical → device at each text output
 
   static std::string text(const Rect& r) {
     return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
@@ -46,6 +47,7 @@ protected:
   void doSetPixel(Point, ColorRef) override { lines.push_back("PIXEL"); }
   void doPath(PathOp op) override { lines.push_back("PATH " + std::to_string(static_cast<int>(op))); }
   void doText(const TextRun& run) override {
+    textTransforms.push_back(logicalToDeviceTransform());
     std::string line = "TEXT ";
     for (char16_t c : run.text) line += static_cast<char>(c < 128 ? c : '?');
     line += " at " + std::to_string(run.origin.x) + "," + std::to_string(run.origin.y) + " dx";

@@ -1,0 +1,106 @@
+// The developer command `folion render`: a metafile with text records becomes a PNG with the
+// picture in place, an SVG, and a PDF whose text pdftotext extracts.
+
+#include "cli/CommandLine.h"
+#include "platform/graphics/emf/EmfRecorder.h"
+#include "platform/graphics/fonts/FreeTypeFontProvider.h"
+#include "platform/graphics/images/ImageDecoder.h"
+#include "platform/io/ByteStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace folion;
+using namespace folion::platform::gfx;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+Result render(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = cli::renderEmfCommand().run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class RenderEmfCommand : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FDir = fs::temp_directory_path() / ("folion-render-" + std::to_string(::getpid()));
+    fs::create_directories(FDir);
+    // 400 × 200 pixels at 96 dpi: a red block on the left, a line of text.
+    EmfRecorder recorder({{400, 200}, 96, 96, std::nullopt, u""});
+    recorder.fillRect({10, 10, 110, 110}, rgb(255, 0, 0));
+    LogicalFont font;
+    font.faceName = "Liberation Sans";
+    font.height = -20;
+    recorder.selectFont(font);
+    recorder.setBkMode(BkMode::transparent);
+    // Advances measured as a painter measures them, recorded with the text.
+    FreeTypeFontProvider fonts;
+    recorder.setFontProvider(&fonts);
+    recorder.textOut({150, 50}, u"Folion metafile text");
+    recorder.finish().save(FDir / "in.emf");
+  }
+  void TearDown() override { fs::remove_all(FDir); }
+  std::string path(const char* name) const { return (FDir / name).string(); }
+
+  fs::path FDir;
+};
+
+TEST_F(RenderEmfCommand, PngHasThePictureAtItsPlace) {
+  const Result r = render({path("in.emf"), "-o", path("out.png")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("400 x 200 pixels at 96 dpi"), std::string::npos) << r.out;
+  const Image png = decodePng(platform::readFile(path("out.png")), InputLimits{});
+  ASSERT_EQ(png.width(), 400);
+  ASSERT_EQ(png.height(), 200);
+  EXPECT_EQ(png.pixel(50, 50), 0xFFFF0000u);
+  EXPECT_EQ(png.pixel(300, 180), 0xFFFFFFFFu);
+
+  // Twice the resolution, twice the pixels.
+  ASSERT_EQ(render({path("in.emf"), "-o", path("big.png"), "--dpi", "192"}).code, 0);
+  EXPECT_EQ(decodePng(platform::readFile(path("big.png")), InputLimits{}).width(), 800);
+}
+
+TEST_F(RenderEmfCommand, PdfTextIsExtractableAndSvgIsWritten) {
+  ASSERT_EQ(render({path("in.emf"), "-o", path("out.pdf")}).code, 0);
+  ASSERT_EQ(render({path("in.emf"), "-o", path("out.svg")}).code, 0);
+  EXPECT_NE(platform::readFile(path("out.svg")).find("<svg"), std::string::npos);
+  const std::string pdf = platform::readFile(path("out.pdf"));
+  ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext not installed";
+  const std::string command = "pdftotext '" + path("out.pdf") + "' '" + path("out.txt") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(platform::readFile(path("out.txt")).find("Folion metafile text"), std::string::npos);
+}
+
+TEST_F(RenderEmfCommand, BadArgumentsAndInputs) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  } cases[] = {
+      {{path("in.emf")}, 2, "expected IN.emf -o"},
+      {{path("in.emf"), "-o", path("out.bmp")}, 2, ".png, .svg or .pdf"},
+      {{path("in.emf"), "-o", path("out.png"), "--dpi", "0"}, 2, "--dpi"},
+      {{path("in.emf"), "-o", path("out.png"), "--dpi", "12x"}, 2, "--dpi"},
+  };
+  for (const auto& c : cases) {
+    const Result r = render(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  platform::writeFileAtomic(path("bad.emf"), "not a metafile at all, but long enough to hold a header......................");
+  EXPECT_THROW(render({path("bad.emf"), "-o", path("bad.png")}), EMetafileError);
+}
+
+}  // namespace
