@@ -233,6 +233,14 @@ public:
   void ASetVoSS(std::string_view VoCSSString, bool Merge, bool Abbreviated = false, bool OverrideValues = true);
   std::string StyleString() const { return AGetVoSS(true, true, true, false, false); }
   void SetStyleString(std::string_view s) { ASetVoSS(s, false, false, true); }
+  // CSS declarations for the holder's own codes (style sheets, HTML output). Lengths in points,
+  // or in pixels at 96 dpi with WritePXValues; margin-left is given relative to basisindent.
+  std::string AGet_CSS(bool CharAttr, bool TabAttr, bool CreateCRNL, bool AddBorderProps, bool IgnoreMargins,
+                       bool IgnoreIndentFirst, int basisindent = 0, bool WritePXValues = false) const;
+  // Hands CSS text to the CSS reader registered by the HTML layer; raises EVoError when none is.
+  void ASet_CSS(std::string_view CssString, bool Merge);
+  using TVoCSSReader = std::function<void(TVoTextStyle& holder, std::string_view css, bool clearFirst)>;
+  static void RegisterCSSReader(TVoCSSReader reader);
   // Entries as in the attribute string, split into name → value (quotes removed); code groups:
   // character 1–16, paragraph 17–59 and 91–94, borders 60–90, special 95 and above.
   void AGetAsINI(TVoINIValueList& ValueList, TVoINIOptions Options) const;

@@ -255,5 +255,27 @@ TEST_F(AttrStringTest, RandomInputIsHandledSafely) {
   }
 }
 
+TEST_F(AttrStringTest, CssText) {
+  TVoTextStyle s(props);
+  s.ASetFontName(u"Arial");
+  s.ASet(voat::CharFontSize, 1050);
+  s.ASetAddCharStyle(styleBit(afsBold));
+  s.ASetDelCharStyle(styleBit(afsItalic));
+  s.ASetColor(voat::CharColor, 0x0000FF);
+  s.ASet(voat::Alignment, 3);
+  s.ASet(voat::IndentLeft, 1440);
+  s.ASet(voat::IndentFirst, -360);
+  s.TabstopAdd(720, TTabKind::tkRight);
+  EXPECT_EQ(s.AGet_CSS(true, true, false, false, false, false, 720, false),
+            "font-family:'Arial';font-size:10.50pt;font-weight:bold;font-style:normal;color:#FF0000;"
+            "text-align:justify;margin-left:36pt;text-indent:-18pt;tabstop-right:36pt;");
+  EXPECT_EQ(s.AGet_CSS(false, false, true, false, true, true, 0, true), "text-align:justify;\r\n");
+  EXPECT_THROW(s.ASet_CSS("color:red", false), EVoError);
+  TVoTextStyle::RegisterCSSReader([](TVoTextStyle& h, std::string_view, bool clear) { h.ASet(voat::LineHeight, clear ? 1 : 2); });
+  s.ASet_CSS("x", true);
+  EXPECT_EQ(s.AGetDef(voat::LineHeight, 0), 2);
+  TVoTextStyle::RegisterCSSReader(nullptr);
+}
+
 }  // namespace
 }  // namespace folion::wp
