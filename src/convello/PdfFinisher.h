@@ -1,0 +1,66 @@
+#pragma once
+// The pass over the PDF that cairo wrote, for what its surface cannot express: link annotations
+// to named destinations, the destination name tree, outlines, document information, page
+// rotation, page mode, an input PDF merged in, compression and encryption. Coordinates are PDF
+// points with the origin at the top-left of the page (flipped here).
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace folion::convello {
+
+struct PdfLink {
+  int page = 0;  // 0-based, of the engine's pages
+  double left = 0, top = 0, right = 0, bottom = 0;
+  std::string uri;   // URI action when not empty
+  std::string dest;  // else a named destination
+};
+
+struct PdfDestination {
+  std::string name;
+  int page = 0;
+  double x = 0, y = 0;
+};
+
+struct PdfOutlineItem {
+  int level = 1;      // 1 = top level
+  std::string title;  // UTF-8
+  int page = 0;
+  double x = 0, y = 0;
+};
+
+enum class InputPdfMode { ignore = 0, append = 1, toWatermarks = 2, asWatermark = 3 };
+
+struct PdfFinishOptions {
+  std::map<std::string, std::string> info;  // "/Title" → UTF-8 text; dates in PDF form
+  std::vector<int> pageRotations;            // degrees per page, 0 = none
+  int pageMode = 0;                          // 0 none, 1 outlines, 2 thumbnails, 3 full screen
+  bool compress = true;
+  bool encrypt = false;
+  std::string userPassword;
+  std::string ownerPassword;  // empty: a random one, so the user password cannot be bypassed
+  std::int32_t permission = 0;
+  std::string inputPdf;  // path, with inputMode ≠ ignore
+  InputPdfMode inputMode = InputPdfMode::ignore;
+  std::vector<PdfLink> links;
+  std::vector<PdfDestination> destinations;
+  std::vector<PdfOutlineItem> outlines;
+};
+
+// Permission bits of SECURITY_Permission.
+namespace Permission {
+inline constexpr std::int32_t print = 1;
+inline constexpr std::int32_t modify = 2;
+inline constexpr std::int32_t copy = 4;
+inline constexpr std::int32_t annotate = 8;
+}  // namespace Permission
+
+// The finished file; raises EVoError naming the cause (an unreadable input PDF among them).
+std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& options);
+
+// "D:YYYYMMDDHHmmSS" from "YYYY-MM-DD[ HH:MM[:SS]]" or a text already in that form; else empty.
+std::string pdfDate(const std::string& text);
+
+}  // namespace folion::convello
