@@ -72,7 +72,7 @@ public:
   std::function<void(TVoTextStyle&)> FDoRecordChange;
   // Supplies a parent holder that AGet asks for a code the holder lacks.
   std::function<TVoTextStyle*(const TVoTextStyle& sender, int code)> FOnTextStyleGetParent;
-  TVoObject* FBackgroundImage = nullptr;  // observed; Part of the object model owns it
+  TVoObject* FBackgroundImage = nullptr;  // observed; the object environment owns it
   TVoBackgroundImageMode FBackgroundImageMode;
   // Template holder whose attributes this holder uses instead of its own (observed).
   // A self-reference is cleared on first use, also from const lookups.
