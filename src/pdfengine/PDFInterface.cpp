@@ -143,6 +143,8 @@ bool TPDFInterface::StartEngine(const std::string& DLLName) {
     return finishStart(DLLName);
   } catch (const std::exception& e) {
     return failStart(DLLName + " initialization failed", e.what());
+  } catch (...) {
+    return failStart(DLLName + " initialization failed", "unknown error");
   }
 }
 
