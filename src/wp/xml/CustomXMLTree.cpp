@@ -34,6 +34,7 @@ void TVoCustomXMLTree::Clear() {
   FStyleText.clear();
   FXMLStyleSheet.clear();
   FXMLDeclaration.clear();
+  FSizeHint = 0;
   FReadCount = 0;
   FModified = false;
 }
@@ -88,6 +89,7 @@ void TVoCustomXMLTree::Read(std::string_view text, bool append) {
   } else {
     Clear();
   }
+  FSizeHint = append ? FSizeHint + text.size() : text.size();
   ValueRestorer appendMode(FAppendMode, append);
   FCurrentItem = FRoot.get();
   FReadCount = 0;
@@ -257,7 +259,9 @@ std::string TVoCustomXMLTree::AsANSIString() {
     FStack.clear();
     FBusy = false;
   });
+  FData.reserve(FSizeHint + FSizeHint / 8);
   WriteTree();
+  FSizeHint = FData.size();
   std::string out = std::move(FData);
   return out;
 }

@@ -96,6 +96,9 @@ private:
   InputLimits FLimits;
   // Set while reading: a hook that reads or writes this same tree would break the open-tag stack.
   bool FBusy = false;
+  // Size of the last text read or written: the output buffer starts that large instead of
+  // growing through many copies of a big part.
+  std::size_t FSizeHint = 0;
   std::unique_ptr<TVoXMLOneLevel> FRoot;
   std::vector<std::string> FUndoList;
   std::vector<std::string> FRedoList;
