@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -203,8 +204,10 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+  // Unique per process and call, so two threads saving the same file never share a temporary.
+  static std::atomic<std::uint64_t> counter{0};
   std::filesystem::path temp = file;
-  temp += ".~tmp" + std::to_string(::getpid());
+  temp += ".~tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   try {
     FileStream stream(temp, FileMode::create);
     stream.write(bytes);
