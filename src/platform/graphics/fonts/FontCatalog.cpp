@@ -4,6 +4,8 @@
 #include "platform/graphics/fonts/FontSubstitutes.h"
 #include "platform/system/DebugOutput.h"
 
+#include <hb.h>
+
 #include <cctype>
 
 namespace folion::platform::gfx {
@@ -21,7 +23,11 @@ std::string lowered(std::string_view s) {
 
 }  // namespace
 
-FontCatalog::FontCatalog() : FLibrary(std::make_shared<FreeTypeLibrary>()) {}
+FontCatalog::FontCatalog() : FLibrary(std::make_shared<FreeTypeLibrary>()) {
+  // HarfBuzz creates its default language lazily on first use; done here, before measuring
+  // threads start, so that creation never races with a reader.
+  hb_language_get_default();
+}
 
 std::shared_ptr<FontFace> FontCatalog::faceFor(const FontMatch& match) {
   {

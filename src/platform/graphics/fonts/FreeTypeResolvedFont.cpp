@@ -47,7 +47,9 @@ FreeTypeResolvedFont::FreeTypeResolvedFont(std::shared_ptr<FontCatalog> catalog,
   const SymbolFontKind kind = symbolFontKind(FFont.faceName);
   FontCatalog::Resolution r;
   std::optional<FontCatalog::Resolution> installed;
-  if (kind != SymbolFontKind::none && !(installed = FCatalog->resolveExact(FFont.faceName, FFont.weight, FFont.italic))) {
+  // Webdings has no code table: flagged as a symbol font, measured as it is.
+  const bool mappable = kind != SymbolFontKind::none && kind != SymbolFontKind::webdings;
+  if (mappable && !(installed = FCatalog->resolveExact(FFont.faceName, FFont.weight, FFont.italic))) {
     // The symbol font itself is missing: its codes are mapped to Unicode and measured in an
     // ordinary face.
     FSymbolKind = kind;
