@@ -1,5 +1,5 @@
 #pragma once
-// Process-independent shared state of the FreeType provider: the matcher, the FreeType library,
+// Shared state of the FreeType provider: the matcher, the FreeType library,
 // the loaded faces by file, the family chosen per face name and the fallback face per
 // character. Resolved fonts keep it alive; every member function is thread-safe.
 
