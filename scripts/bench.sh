@@ -5,8 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" release
-for b in "$root"/build/release/bench/folion_bench_*; do
-  [ -x "$b" ] || continue
+find "$root/build/release/bench" -type f -perm -u+x -name 'folion_bench_*' | sort | while read -r b; do
   echo "== $(basename "$b")"
   "$b" "$@"
 done
