@@ -77,8 +77,16 @@ void Device::changed(StateItem item) {
 
 // --- Save levels ------------------------------------------------------------------------------
 
+namespace {
+std::size_t clipRects(const DeviceState& s) { return s.clip ? s.clip->rects().size() : 0; }
+}  // namespace
+
 int Device::save() {
   if (FStack.size() >= FMaxSaveDepth) return 0;
+  // Each level copies the clip region: deep saves of a complex region must not add up to
+  // gigabytes.
+  if (FSavedClipRects + clipRects(FState) > kMaxSavedClipRects) return 0;
+  FSavedClipRects += clipRects(FState);
   FStack.push_back(FState);
   const int level = saveLevel();
   if (drawing()) doSave(level);
@@ -100,6 +108,7 @@ bool Device::restore(int level) {
   // A metafile being played cannot restore the levels of the device it plays on.
   if (target < FRestoreFloor) return false;
   FState = FStack[static_cast<std::size_t>(target)];
+  for (std::size_t i = static_cast<std::size_t>(target); i < FStack.size(); ++i) FSavedClipRects -= clipRects(FStack[i]);
   FStack.resize(static_cast<std::size_t>(target));
   if (drawing()) doRestore(target);
   return true;

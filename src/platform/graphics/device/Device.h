@@ -128,7 +128,9 @@ public:
   FontMetricsProvider* fontProvider() const noexcept { return FFonts; }
 
   // --- Save levels ----------------------------------------------------------------------------
-  // Returns the new level (1 for the first save), 0 when the nesting limit is reached.
+  // Returns the new level (1 for the first save), 0 when the nesting limit is reached or the
+  // saved levels together would hold more than kMaxSavedClipRects clip rectangles.
+  static constexpr std::size_t kMaxSavedClipRects = 1 << 20;
   int save();
   // level > 0: back to the state saved by the save that returned `level`; level < 0: that many
   // levels back. Refuses 0, levels that do not exist and, while a metafile plays, the levels
@@ -260,7 +262,8 @@ public:
                   std::span<const std::int32_t> advances = {});
   TextMetrics textMetrics() const;
   Size textExtent(std::u16string_view text) const;
-  // Cumulative x after each unit (extent of text[0..i]); size = text.size().
+  // Cumulative x after each unit (extent of text[0..i]); size = text.size(). Measuring calls
+  // look at the first kMaxTextUnits units only.
   std::vector<std::int32_t> partialExtents(std::u16string_view text) const;
   // Visual order, advances, glyphs and carets of one run (PlacementFlags).
   CharacterPlacement characterPlacement(std::u16string_view text, std::uint32_t flags) const;
@@ -341,6 +344,7 @@ private:
   DeviceState FState;
   std::vector<DeviceState> FStack;
   std::uint32_t FMaxSaveDepth;
+  std::size_t FSavedClipRects = 0;
   int FRestoreFloor = 0;  // saved states below this index stay (a metafile plays above them)
   FontMetricsProvider* FFonts = nullptr;
   std::string FError;

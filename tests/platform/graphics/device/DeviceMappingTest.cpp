@@ -321,3 +321,19 @@ TEST(DeviceOptions, ZeroResolutionMeans96) {
   EXPECT_EQ(d.dpiY(), 96);
   EXPECT_EQ(d.kind(), gfx::DeviceKind::printer);
 }
+
+// A metafile can build a clip region of thousands of pieces and then save thousands of times;
+// every level holds a copy of the region, so the copies together are bounded.
+TEST(DeviceSave, CopiesOfAComplexClipAreBounded) {
+  RecordingDevice d(sized(100000, 10));
+  d.setLogState(false);
+  for (int i = 0; i < 2000; ++i) d.excludeClipRect({i * 10, 2, i * 10 + 5, 8});
+  const std::size_t pieces = d.state().clip->rects().size();
+  ASSERT_GT(pieces, 1000u);
+  int levels = 0;
+  while (d.save() != 0) ++levels;
+  EXPECT_LE(std::size_t(levels) * pieces, gfx::Device::kMaxSavedClipRects);
+  EXPECT_GT(std::size_t(levels + 1) * pieces, gfx::Device::kMaxSavedClipRects);
+  EXPECT_TRUE(d.restore(1));
+  EXPECT_EQ(d.save(), 1);  // the budget comes back with the levels
+}
