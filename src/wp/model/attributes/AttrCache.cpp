@@ -26,8 +26,11 @@ TVoAttrCache::TVoAttrCache(std::uint32_t maxIndex) : FMaxIndex(std::min(maxIndex
   FCache.resize(1);
 }
 
-std::uint32_t TVoAttrCache::GetIndex(const TVoCharAttr& CharAttr) {
-  if (CharAttr.IsEmpty()) return 0;
+std::uint32_t TVoAttrCache::GetIndex(const TVoCharAttr& Input) {
+  if (Input.IsEmpty()) return 0;
+  // Equal sets must get equal indices even when a caller left a value behind an undefined code.
+  TVoCharAttr CharAttr = Input;
+  CharAttr.Normalize();
   if (FLastCharAttrValid && FLastCharAttr.SameAs(CharAttr)) return FLastCharAttrIndex;
 
   ContentKey key = keyOf(CharAttr);
@@ -66,6 +69,7 @@ void TVoAttrCache::OverrideCharAttr(std::uint32_t Index, const TVoCharAttr& Char
   Index &= 0xFFFFFF;
   VO_ASSERT(Index > 0 && Index < FCacheCount, "attribute cache index out of range");
   TVoCharAttr stored = CharAttr;
+  stored.Normalize();
   stored.UpdateHash();
   FCache[Index] = stored;
   rebuildIndex();
@@ -112,8 +116,7 @@ void TVoAttrCache::EnumCharAttr(const std::function<void(std::uint32_t index, TV
   for (std::uint32_t i = 1; i < FCacheCount; ++i) {
     Proc(i, FCache[i]);
     // An undefined code must hold 0 even when the callback only cleared a presence bit.
-    for (int code = 1; code <= voatLastCharCode; ++code)
-      if (!FCache[i].Has(code)) FCache[i].Values[static_cast<std::size_t>(code - 1)] = 0;
+    FCache[i].Normalize();
     FCache[i].UpdateHash();
   }
   rebuildIndex();

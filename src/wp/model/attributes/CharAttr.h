@@ -35,6 +35,11 @@ struct TVoCharAttr {
     MaskHash &= ~(1u << (code - 1));
   }
   void Clear() noexcept { *this = TVoCharAttr{}; }
+  // Zeroes the values of undefined codes (for sets whose presence bits were edited directly).
+  void Normalize() noexcept {
+    for (std::size_t i = 0; i < Values.size(); ++i)
+      if (!(MaskHash & (1u << i))) Values[i] = 0;
+  }
 
   // Equality of sets: presence bits and all 16 values (the stored hash is not compared).
   bool SameAs(const TVoCharAttr& other) const noexcept {

@@ -29,6 +29,9 @@ TEST(AttrCache, ClearingACodeZeroesItsValueSoSetsBuiltDifferentlyCompareEqual) {
   TVoCharAttr a = makeSet({{1, 2}, {8, 5}});
   a.Del(8);  // value must drop to 0, or the set would differ from one that never had code 8
   EXPECT_EQ(cache.GetIndex(a), cache.GetIndex(makeSet({{1, 2}})));
+  TVoCharAttr b = makeSet({{1, 2}, {8, 5}});
+  b.MaskHash &= ~(1u << 7);  // presence bit cleared by hand, value left behind
+  EXPECT_EQ(cache.GetIndex(b), cache.GetIndex(makeSet({{1, 2}})));
 }
 
 TEST(AttrCache, IndicesFollowFirstUseAndStayStableAcrossGrowth) {
