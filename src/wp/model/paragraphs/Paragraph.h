@@ -192,6 +192,15 @@ public:
   TLine& MakeLine(std::int32_t index);
   void LimitLines(std::int32_t Count);
   std::int32_t LineOfPos(std::int32_t posinpar, bool FavourizeEnd) const;
+  // Per-line accessors; a line number outside the table reads as 0 (false for LineIsLast).
+  std::int32_t LineOffset(std::int32_t LineNr) const { return ValidLine(LineNr) ? Lines[static_cast<std::size_t>(LineNr)].CharStart : 0; }
+  std::int32_t LineLength(std::int32_t LineNr) const { return ValidLine(LineNr) ? Lines[static_cast<std::size_t>(LineNr)].CharPLen : 0; }
+  std::int32_t LineEndOffset(std::int32_t LineNr) const { return LineOffset(LineNr) + LineLength(LineNr); }
+  std::int32_t LineHeight(std::int32_t LineNr) const { return ValidLine(LineNr) ? Lines[static_cast<std::size_t>(LineNr)].Height : 0; }
+  std::int32_t LinePageNr(std::int32_t LineNr) const { return ValidLine(LineNr) ? Lines[static_cast<std::size_t>(LineNr)].PageNum : 0; }
+  bool LineIsLast(std::int32_t LineNr) const { return ValidLine(LineNr) && LineNr + 1 == LineCount(); }
+  std::u16string GetLineText(std::int32_t LineNr) const { return GetSubText(LineOffset(LineNr), LineLength(LineNr), true); }
+  bool ValidLine(std::int32_t LineNr) const noexcept { return LineNr >= 0 && LineNr < LineCount(); }
   void NeedCharPos() { FChars.NeedCharPos(); }
   std::span<TVoCharPos> CharPos() noexcept { return FChars.CharPos(); }
 
@@ -222,6 +231,13 @@ public:
   TParagraph* DeleteParagraph();
   // Joins the following text into this paragraph; false when refused.
   bool DeleteParagraphEnd();
+  // Deletes the paragraph; its children take its place.
+  TParagraph* DeleteParagraphKeepChildren();
+  bool FreeNextPar();
+  // Cuts the ancestor chain at this paragraph (or its row): copies of all ancestors follow the
+  // top-level ancestor, nested, and this paragraph with its following siblings moves into the
+  // innermost copy. Returns the outermost copy, nullptr for a top-level paragraph.
+  TParagraph* SplitParListBefore();
   void AsChildOfPreviousPar();
   bool SwapWithNextPar();
   bool SwapWithPrevPar();
@@ -286,6 +302,12 @@ public:
   std::int32_t ColNr() const;
   std::int32_t ColSpan() const;
   TParagraph* nextcell() const;
+  TParagraph* RowFirst() const;  // first row of the table this paragraph belongs to (or is)
+  TParagraph* RowLast() const;
+  TParagraph* RowNext() const;   // the row after this paragraph's row
+  TParagraph* RowPrior() const;
+  TParagraph* ColFirst() const;  // first cell of this paragraph's row
+  TParagraph* ColLast() const;
   TParagraph* prevcell() const;
 
   // --- inheritance ---
@@ -329,7 +351,7 @@ private:
   // Cuts this paragraph out of its siblings and parent/block links (children stay).
   void DetachLinks();
   void LinkChainAfter(TParagraph* first, TParagraph* last);
-  void CheckLinkValue(TParagraph* Value, const char* nilMessage) const;
+  void CheckLinkValue(TParagraph* Value, bool asPrev) const;
   void AdoptChain(TParagraph* first, TParagraph* parent);
   void CopyAttributesFrom(const TParagraph& source);
   void MoveTailTo(TParagraph& target, std::int32_t posinpar);

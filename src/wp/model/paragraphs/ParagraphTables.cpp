@@ -207,4 +207,42 @@ TParagraph* TParagraph::prevcell() const {
   return nullptr;
 }
 
+namespace {
+TParagraph* ownRow(const TParagraph& p) {
+  if (p.IsRow()) return const_cast<TParagraph*>(&p);
+  TParagraph* cell = p.Cell();
+  return (cell && cell->ParentPar() && cell->ParentPar()->IsRow()) ? cell->ParentPar() : nullptr;
+}
+}  // namespace
+
+TParagraph* TParagraph::RowFirst() const {
+  const TParagraph* table = IsTable() ? this : GetParentTable();
+  return table ? table->FChildPar : nullptr;
+}
+
+TParagraph* TParagraph::RowLast() const {
+  const TParagraph* table = IsTable() ? this : GetParentTable();
+  return table ? table->LastChild() : nullptr;
+}
+
+TParagraph* TParagraph::RowNext() const {
+  TParagraph* row = ownRow(*this);
+  return row ? row->FNextPar : nullptr;
+}
+
+TParagraph* TParagraph::RowPrior() const {
+  TParagraph* row = ownRow(*this);
+  return row ? row->FPrevPar : nullptr;
+}
+
+TParagraph* TParagraph::ColFirst() const {
+  TParagraph* row = ownRow(*this);
+  return row ? row->FChildPar : nullptr;
+}
+
+TParagraph* TParagraph::ColLast() const {
+  TParagraph* row = ownRow(*this);
+  return row ? row->LastChild() : nullptr;
+}
+
 }  // namespace folion::wp

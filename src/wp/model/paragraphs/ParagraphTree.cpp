@@ -32,11 +32,11 @@ void TParagraph::SetBlockRecursive(IVoParagraphBlock* block) {
   }
 }
 
-void TParagraph::CheckLinkValue(TParagraph* Value, const char* nilMessage) const {
-  if (!Value) throw EVoParagraphError(nilMessage);
+void TParagraph::CheckLinkValue(TParagraph* Value, bool asPrev) const {
+  // SetPrevPar reports a missing value and a foreign properties object with one text.
+  if (!Value) throw EVoParagraphError(asPrev ? parerr::kWrongPrevPar : parerr::kCannotAssignNil);
   if (Value == this) throw EVoParagraphError(parerr::kCircularReference);
-  if (Value->FRTFProps != FRTFProps)
-    throw EVoParagraphError(nilMessage == parerr::kWrongPrevPar ? parerr::kWrongPrevPar : parerr::kDifferentProps);
+  if (Value->FRTFProps != FRTFProps) throw EVoParagraphError(asPrev ? parerr::kWrongPrevPar : parerr::kDifferentProps);
 }
 
 namespace {
@@ -97,7 +97,7 @@ void TParagraph::LinkAsLastChild(TParagraph* first) {
 // Linking
 
 void TParagraph::SetNextPar(TParagraph* Value) {
-  CheckLinkValue(Value, parerr::kCannotAssignNil);
+  CheckLinkValue(Value, false);
   const bool linked = Value->IsLinked();
   Chain c = takeChain(Value, this, linked);
   if (linked) Value->DetachLinks();
@@ -105,7 +105,7 @@ void TParagraph::SetNextPar(TParagraph* Value) {
 }
 
 void TParagraph::SetPrevPar(TParagraph* Value) {
-  CheckLinkValue(Value, parerr::kWrongPrevPar);
+  CheckLinkValue(Value, true);
   const bool linked = Value->IsLinked();
   Chain c = takeChain(Value, this, linked);
   if (linked) Value->DetachLinks();
@@ -129,7 +129,7 @@ void TParagraph::SetChildPar(TParagraph* Value) {
     prop.include(paprMustReformat);
     return;
   }
-  CheckLinkValue(Value, parerr::kCannotAssignNil);
+  CheckLinkValue(Value, false);
   const bool linked = Value->IsLinked();
   Chain c = takeChain(Value, this, linked);
   if (linked) Value->DetachLinks();
@@ -160,7 +160,7 @@ TParagraph* TParagraph::AppendChild(TParagraph* Par) {
   if (!Par) {
     Par = new TParagraph(RTFProps(), FBlock);
   } else {
-    CheckLinkValue(Par, parerr::kCannotAssignNil);
+    CheckLinkValue(Par, false);
     if (Par->Contains(this)) throw EVoParagraphError(parerr::kCircularReference);
     if (Par->IsLinked()) Par->DetachLinks();
     else if (Par->FNextPar) {
@@ -205,6 +205,9 @@ TParagraph* TParagraph::PrependNewPar(bool DontCopyStyle) {
 }
 
 std::unique_ptr<TParagraph> TParagraph::UnlinkParagraph() {
+  // A paragraph that no tree holds is owned by its creator; handing it out again would free it
+  // twice.
+  VO_ASSERT(IsLinked(), "UnlinkParagraph on a paragraph that is not in a tree");
   if (FBlock) {
     // Markers inside this subtree go to the first paragraph after it.
     TParagraph* target = NextSkipChildren();
@@ -226,10 +229,52 @@ std::unique_ptr<TParagraph> TParagraph::UnlinkParagraph() {
 }
 
 TParagraph* TParagraph::DeleteParagraph() {
+  VO_ASSERT(IsLinked(), "DeleteParagraph on a paragraph that is not in a tree");
   TParagraph* result = FNextPar ? FNextPar : FPrevPar ? FPrevPar : FParentPar;
   std::unique_ptr<TParagraph> self = UnlinkParagraph();
   self.reset();
   return result;
+}
+
+TParagraph* TParagraph::DeleteParagraphKeepChildren() {
+  if (TParagraph* kids = std::exchange(FChildPar, nullptr)) {
+    for (TParagraph* m = kids; m; m = m->FNextPar) m->FParentPar = nullptr;
+    SetNextPar(kids);
+  }
+  return DeleteParagraph();
+}
+
+bool TParagraph::FreeNextPar() {
+  if (!FNextPar) return false;
+  FNextPar->DeleteParagraph();
+  return true;
+}
+
+TParagraph* TParagraph::SplitParListBefore() {
+  TParagraph* start = this;
+  if (prop.has(paprIsTable) && FParentPar && FParentPar->IsRow()) start = FParentPar;
+  if (!start->FParentPar) return nullptr;
+  std::vector<TParagraph*> ancestors;  // innermost first
+  for (TParagraph* a = start->FParentPar; a; a = a->FParentPar) ancestors.push_back(a);
+  // Copies of the ancestors, outermost after the top-level ancestor, each inside the previous.
+  TParagraph* outer = nullptr;
+  TParagraph* inner = nullptr;
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+    auto copy = std::make_unique<TParagraph>(RTFProps(), FBlock);
+    copy->CopyAttributesFrom(**it);
+    TParagraph* raw = copy.get();
+    if (!inner) ancestors.back()->SetNextPar(std::move(copy));
+    else inner->LinkAsLastChild(copy.release());
+    if (!outer) outer = raw;
+    inner = raw;
+  }
+  // Cut start and its following siblings out and move them into the innermost copy.
+  TParagraph* oldParent = start->FParentPar;
+  if (start->FPrevPar) start->FPrevPar->FNextPar = nullptr;
+  else oldParent->FChildPar = nullptr;
+  start->FPrevPar = nullptr;
+  inner->LinkAsLastChild(start);
+  return outer;
 }
 
 void TParagraph::AsChildOfPreviousPar() {

@@ -209,6 +209,12 @@ TEST_F(TreeFixture, TableNavigation) {
   EXPECT_EQ(c10->rownr(), 1);
   EXPECT_EQ(c01->ColNr(), 1);
   EXPECT_EQ(c01->nextcell(), c10);
+  EXPECT_EQ(c00b->RowFirst(), row0);
+  EXPECT_EQ(c00b->RowLast(), row1);
+  EXPECT_EQ(c00b->RowNext(), row1);
+  EXPECT_EQ(c10->RowPrior(), row0);
+  EXPECT_EQ(c00b->ColLast(), c01);
+  EXPECT_EQ(row1->ColFirst(), c10);
   EXPECT_EQ(c10->prevcell(), c01);
   // A text box inside a cell hides the table.
   TParagraph* tb = c01->AppendChild();
@@ -275,6 +281,54 @@ TEST_F(TreeFixture, InheritanceAlongParents) {
   // AGetInheritedEx stops at the given parent types.
   EXPECT_TRUE(row0->AGetInheritedEx(voat::SpaceBefore, v, 0));
   EXPECT_FALSE(row0->AGetInheritedEx(voat::SpaceBefore, v, parTypeBit(TVoParagraphType::voIsTable)));
+}
+
+TEST_F(ParagraphTest, RestructuringOperations) {
+  TParagraph* list = par(u"L");
+  list->SetParagraphType(TVoParagraphType::voIsHTML_UOL);
+  list->ASet(voat::IndentLeft, 360);
+  TParagraph* item = list->AppendChild();
+  item->Append(u"i1", 0);
+  TParagraph* i2 = list->AppendChild();
+  i2->Append(u"i2", 0);
+  i2->AppendChild()->Append(u"sub", 0);
+  list->AppendChild()->Append(u"i3", 0);
+  par(u"after");
+  ASSERT_EQ(order(block), "L >i1 >i2 >>sub >i3 after");
+  TParagraph* copy = i2->SplitParListBefore();
+  EXPECT_EQ(order(block), "L >i1  >i2 >>sub >i3 after");
+  EXPECT_EQ(copy->ParagraphType(), TVoParagraphType::voIsHTML_UOL);
+  EXPECT_EQ(copy->AGetDef(voat::IndentLeft, 0), 360);
+  EXPECT_EQ(list->NextPar(), copy);
+  EXPECT_EQ(par(u"top")->SplitParListBefore(), nullptr);
+  // The children of a deleted paragraph take its place.
+  TParagraph* sub = i2->ChildPar();
+  EXPECT_EQ(i2->DeleteParagraphKeepChildren(), sub);
+  EXPECT_EQ(copy->ChildPar(), sub);
+  EXPECT_EQ(order(block), "L >i1  >sub >i3 after top");
+  EXPECT_TRUE(copy->FreeNextPar());
+  EXPECT_EQ(order(block), "L >i1  >sub >i3 top");
+  expectConsistent(block);
+  // A paragraph no tree holds cannot be deleted through the tree.
+  auto loose = TParagraph::Create(props);
+  EXPECT_THROW(loose->DeleteParagraph(), EAssertionFailed);
+}
+
+TEST_F(ParagraphTest, LineAccessors) {
+  TParagraph* p = par(u"one two", 0);
+  EXPECT_EQ(p->LineOfPos(3, false), -1);
+  p->MakeLine(1) = TLine{4, 3, 100, 0, 2, 12, 9, 1};
+  p->MakeLine(0) = TLine{0, 4, 100, 0, 1, 12, 9, 1};
+  EXPECT_EQ(p->LineOfPos(4, false), 1);
+  EXPECT_EQ(p->LineOfPos(4, true), 0);
+  EXPECT_EQ(p->LineOfPos(7, false), 1);
+  EXPECT_EQ(p->GetLineText(1), u"two");
+  EXPECT_EQ(p->LineEndOffset(0), 4);
+  EXPECT_EQ(p->LinePageNr(1), 2);
+  EXPECT_TRUE(p->LineIsLast(1));
+  EXPECT_EQ(p->LineHeight(5), 0);
+  p->LimitLines(1);
+  EXPECT_EQ(p->LineCount(), 1);
 }
 
 TEST_F(ParagraphTest, SetNeutralWritesAnExplicitZeroOnlyOverAParent) {
