@@ -254,7 +254,12 @@ void RecordingDevice::doPoly(PolyKind kind, Point from, std::span<const Point> p
   std::size_t at = 0;
   for (std::size_t f = 0; f < counts.size(); ++f) {
     if (f) s += " |";
-    for (std::uint32_t i = 0; i < counts[f]; ++i, ++at) s += " " + std::to_string(points[at].x) + "," + std::to_string(points[at].y);
+    for (std::uint32_t i = 0; i < counts[f]; ++i, ++at) {
+      s += ' ';
+      s += std::to_string(points[at].x);
+      s += ',';
+      s += std::to_string(points[at].y);
+    }
   }
   log(std::move(s));
 }
@@ -275,7 +280,10 @@ void RecordingDevice::doText(const TextRun& run) {
                   " " + std::to_string(state().font.height) + " " + colorText(state().textColor) + " ";
   if (run.options & TextOutOption::glyphIndex) {
     s += "glyphs[";
-    for (std::size_t i = 0; i < run.text.size(); ++i) s += (i ? " " : "") + std::to_string(unsigned(run.text[i]));
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+      if (i) s += ' ';
+      s += std::to_string(unsigned(run.text[i]));
+    }
     s += "]";
   } else {
     s += quoted(run.text);
