@@ -777,8 +777,9 @@ void Device::drawBitmap(const BitmapView& bitmap, const Rect& dest, const Rect& 
     const double fx = double(dest.width()) / s.width(), fy = double(dest.height()) / s.height();
     d = Rect{roundCoord(dest.left + (clipped.left - s.left) * fx), roundCoord(dest.top + (clipped.top - s.top) * fy),
              roundCoord(dest.left + (clipped.right - s.left) * fx), roundCoord(dest.top + (clipped.bottom - s.top) * fy)};
-    original.reset();  // the encoded file no longer matches what is drawn
   }
+  // The encoded file stands for the whole bitmap only.
+  if (clipped != Rect{0, 0, bitmap.width, bitmap.height}) original.reset();
   doDrawBitmap(bitmap, d, clipped, original ? &*original : nullptr);
 }
 
