@@ -2,6 +2,7 @@
 
 #include "EmfTestFile.h"
 #include "platform/graphics/emf/Metafile.h"
+#include "platform/graphics/emf/MetafileObject.h"
 #include "platform/io/ByteStream.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,15 @@ TEST(MetafileReader, RecordCountAndSizeLimits) {
   limits = {};
   limits.maxPartBytes = 100;
   EXPECT_THROW(Metafile::fromBytes(many.withEof(), "big.emf", limits), ELimitExceeded);
+}
+
+TEST(MetafileObject, HandleLeadsBackToTheMetafileWhileItLives) {
+  const MetafileObject object(Metafile::fromBytes(EmfTestFile().withEof(), "h.emf"));
+  const FolionMetafileHandle h = object.handle();
+  EXPECT_EQ(MetafileObject::fromHandle(h), &object.metafile());
+  EXPECT_EQ(folionHandleObject(h, FOLION_HANDLE_MAGIC_METAFILE), &object.metafile());
+  EXPECT_EQ(folionHandleObject(h, FOLION_HANDLE_MAGIC_BITMAP), nullptr);
+  EXPECT_EQ(MetafileObject::fromHandle(nullptr), nullptr);
 }
 
 TEST(MetafileReader, MissingFileNamesThePath) {
