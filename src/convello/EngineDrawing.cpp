@@ -8,6 +8,7 @@
 #include "platform/core/InputLimits.h"
 #include "platform/graphics/device/BitmapObject.h"
 #include "platform/graphics/emf/EmfPlayer.h"
+#include "platform/graphics/fonts/FreeTypeFontProvider.h"
 #include "platform/graphics/emf/MetafileError.h"
 #include "platform/graphics/images/ImageDecoder.h"
 #include "platform/io/ByteStream.h"
@@ -424,7 +425,7 @@ void ConvelloEngine::startWatermark(const std::u16string& name, std::int32_t wid
   o.dpiX = FRecord.PAGE_PDFXRes > 0 ? FRecord.PAGE_PDFXRes : 72;
   o.dpiY = FRecord.PAGE_PDFYRes > 0 ? FRecord.PAGE_PDFYRes : 72;
   FWatermark = std::make_unique<EmfRecorder>(o);
-  FWatermark->setFontProvider(FDevice ? FDevice->fontProvider() : nullptr);
+  FWatermark->setFontProvider(FreeTypeFontProvider::shared().get());
   FWatermarkName = name;
 }
 
