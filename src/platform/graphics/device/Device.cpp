@@ -683,18 +683,26 @@ bool Device::extTextOut(Point p, std::uint32_t options, const Rect* rect, std::u
   // Ascent points away from the baseline towards the top of the page whatever the mapping: in a
   // y-up mapping the top of the cell lies at larger y.
   const double ySign = FState.pageTransform().m22 < 0 ? -1.0 : 1.0;
-  double x = run.origin.x, y = run.origin.y;
+  // Alignment moves along the (rotated) baseline and across it: `along` runs in reading
+  // direction, `down` from the ascent towards the descent.
+  const double angle = FState.font.escapement / 10.0 * 3.14159265358979323846 / 180.0;
+  const double alongX = std::cos(angle), alongY = -ySign * std::sin(angle);
+  const double downX = std::sin(angle), downY = ySign * std::cos(angle);
+  double back = 0, drop = 0;
   switch (FState.textAlign & TextAlign::horizontalMask) {
-    case TextAlign::right: x -= run.width; break;
-    case TextAlign::center: x -= run.width / 2.0; break;
+    case TextAlign::right: back = run.width; break;
+    case TextAlign::center: back = run.width / 2.0; break;
     default: break;
   }
   switch (FState.textAlign & TextAlign::verticalMask) {
-    case TextAlign::bottom: y -= ySign * run.metrics.descent; break;
+    case TextAlign::bottom: drop = -run.metrics.descent; break;
     case TextAlign::baseline: break;
-    default: y += ySign * run.metrics.ascent; break;
+    default: drop = run.metrics.ascent; break;
   }
-  run.baseline = {x, y};
+  const double x = run.origin.x - alongX * back + downX * drop;
+  const double y = run.origin.y - alongY * back + downY * drop;
+  // Whole units where the rotation leaves them whole (sin and cos of 90° are not exact zeros).
+  run.baseline = {std::round(x * 1e9) / 1e9, std::round(y * 1e9) / 1e9};
   if (updateCP) {
     // The current position moves past the text (left alignment) or stays at its start (right).
     const std::uint32_t h = FState.textAlign & TextAlign::horizontalMask;

@@ -129,23 +129,29 @@ TEST_F(TextFixture, AlignmentResolvesTheBaseline) {
   struct Case {
     std::uint32_t align;
     bool yUp;
+    std::int32_t escapement;
     gfx::PointF baseline;
   } cases[] = {
-      {TA::left | TA::top, false, {100, 116}},
-      {TA::right | TA::top, false, {70, 116}},
-      {TA::center | TA::baseline, false, {85, 100}},
-      {TA::left | TA::bottom, false, {100, 96}},
-      {TA::left | TA::top, true, {100, 84}},     // the top of the cell lies at larger y
-      {TA::left | TA::bottom, true, {100, 104}},
+      {TA::left | TA::top, false, 0, {100, 116}},
+      {TA::right | TA::top, false, 0, {70, 116}},
+      {TA::center | TA::baseline, false, 0, {85, 100}},
+      {TA::left | TA::bottom, false, 0, {100, 96}},
+      {TA::left | TA::top, true, 0, {100, 84}},     // the top of the cell lies at larger y
+      {TA::left | TA::bottom, true, 0, {100, 104}},
+      // Reading upwards: the cell's top is to the left, the text ends above the origin.
+      {TA::left | TA::top, false, 900, {116, 100}},
+      {TA::right | TA::top, false, 900, {116, 130}},
   };
   for (const Case& c : cases) {
     device.runs.clear();
+    device.selectFont({"Arial", -20, 0, c.escapement});
     device.setMapMode(c.yUp ? gfx::MapMode::anisotropic : gfx::MapMode::text);
     if (c.yUp) device.setViewportExt({1, -1});
     device.setTextAlign(c.align);
     device.textOut({100, 100}, u"abc");
     ASSERT_EQ(device.runs.size(), 1u);
-    EXPECT_EQ(device.runs[0].baseline, c.baseline) << RecordingDevice::alignText(c.align) << " yUp=" << c.yUp;
+    EXPECT_EQ(device.runs[0].baseline, c.baseline)
+        << RecordingDevice::alignText(c.align) << " yUp=" << c.yUp << " escapement=" << c.escapement;
     EXPECT_EQ(device.runs[0].width, 30);
   }
 }
