@@ -406,6 +406,14 @@ TEST(ParagraphLifetime, LongChainsAndDeepNestingFreeWithoutRecursion) {
     TParagraph* deep = block.FirstPar();
     for (int i = 0; i < 20000; ++i) deep = deep->AppendChild();
     deep->AppendObject(std::make_unique<CountedObj>(u"o"), 0);
+    // Inheritance, property updates and copies walk such depth without recursion.
+    block.FirstPar()->ASet(voat::SpaceAfter, 11);
+    int v = 0;
+    EXPECT_TRUE(deep->AGetInherited(voat::SpaceAfter, v));
+    EXPECT_EQ(v, 11);
+    EXPECT_TRUE(block.FirstPar()->IncludeProp(paprIsCollapsed));
+    EXPECT_TRUE(deep->prop.has(paprIsCollapsed));
+    EXPECT_EQ(block.FirstPar()->CreateCopy()->LastInnerChild()->CharCount(), 1);
     auto tpl = TParagraph::Create(props);
     tpl->AppendChild();
     block.FirstPar()->SetTemplatePar(std::move(tpl));
