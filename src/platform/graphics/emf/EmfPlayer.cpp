@@ -84,6 +84,7 @@ void EmfPlayer::play(const Rect& dest) {
   FInitialClip = FDevice.hasClip() ? FDevice.effectiveClip() : std::nullopt;
   FObjects.assign(std::max<std::size_t>(FMetafile.header().handles, 1), NoObject{});
   FMapping = {};
+  FUnpacked.emplace(InputLimits::defaults());
   FMappingStack.clear();
   FSaveLevels.clear();
 
@@ -413,6 +414,8 @@ void EmfPlayer::bitmapRecord(const EmfRecordView& r) {
     debugOutput(e.what());
     return;
   }
+  FUnpacked->consume(std::uint64_t(image.width()) * std::uint64_t(image.height()) * 4,
+                     emfRecordContext(FMetafile.sourceName(), r.index(), r.type()) + "decoded bitmaps");
   if (constantAlpha != 255 || transparent) {
     const std::uint32_t key = transparent ? (0xFF000000u | (redOf(*transparent) << 16) | (greenOf(*transparent) << 8) |
                                              blueOf(*transparent))
@@ -553,8 +556,11 @@ void EmfPlayer::patternBrush(const EmfRecordView& r) {
   const std::uint32_t offBmi = r.u32(16), cbBmi = r.u32(20), offBits = r.u32(24), cbBits = r.u32(28);
   ColorRef color = 0x808080;
   try {
-    color = averageColor(decodeDib(r.bytes(offBmi, cbBmi), r.bytes(offBits, cbBits), InputLimits::defaults(),
-                                   emfRecordContext(FMetafile.sourceName(), r.index(), r.type())));
+    const Image pattern = decodeDib(r.bytes(offBmi, cbBmi), r.bytes(offBits, cbBits), InputLimits::defaults(),
+                                    emfRecordContext(FMetafile.sourceName(), r.index(), r.type()));
+    FUnpacked->consume(std::uint64_t(pattern.width()) * std::uint64_t(pattern.height()) * 4,
+                       emfRecordContext(FMetafile.sourceName(), r.index(), r.type()) + "decoded bitmaps");
+    color = averageColor(pattern);
   } catch (const EImageError& e) {
     debugOutput(e.what());
   }

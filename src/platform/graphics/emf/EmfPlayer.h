@@ -5,6 +5,7 @@
 // device's own mapping stays as the caller set it. The device state is saved around playback
 // and restored afterwards, also when a malformed record stops it with EMetafileError.
 
+#include "platform/core/InputLimits.h"
 #include "platform/graphics/device/Device.h"
 #include "platform/graphics/emf/EmfRecordView.h"
 #include "platform/graphics/emf/Metafile.h"
@@ -75,6 +76,9 @@ private:
   XForm FBaseWorld;              // the device's world transform when playback began
   XForm FBaseToDevice;           // destination logical → device pixels when playback began
   std::optional<ClipRegion> FInitialClip;
+  // Pixels decoded from bitmap records: a metafile of many small records that each unpack to a
+  // huge bitmap is bounded as a whole, like a package of compressed parts.
+  std::optional<UnpackBudget> FUnpacked;
   std::vector<GdiObject> FObjects;
 };
 

@@ -3,6 +3,7 @@
 
 #include "EmfTestFile.h"
 #include "SpyDevice.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/graphics/emf/EmfPlayer.h"
 #include "platform/graphics/emf/MetafileCommentSink.h"
 
@@ -169,6 +170,29 @@ TEST(EmfPlayer, BitmapRecordsAndPatternFills) {
   // A bitmap header that points outside its record stops playback.
   EXPECT_THROW(play(EmfTestFile().record(81, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 900, 40, 0, 0, 0, 0xCC0020, 1, 1})),
                EMetafileError);
+}
+
+TEST(EmfPlayer, DecodedBitmapsOfOneMetafileAreBoundedTogether) {
+  // Each record: a 100 × 100 run-length bitmap of 4 bytes (end of bitmap at once), 40,000 bytes
+  // once decoded. Three of them exceed a budget of 100,000 bytes.
+  EmfTestFile file;
+  for (int i = 0; i < 3; ++i)
+    file.record(81, {0, 0, 0, 0, 0, 0, 0, 0, 100, 100, 80, 40, 120, 4, 0, 0xCC0020, 100, 100,
+                     40, 100, 100, 1 | (8 << 16), 1, 0, 0, 0, 0, 0, 0x0100});
+  const folion::InputLimits saved = folion::InputLimits::defaults();
+  folion::InputLimits small = saved;
+  small.maxTotalUnpackedBytes = 100000;
+  folion::InputLimits::setDefaults(small);
+  folion::ScopeExit restoreLimits([&] { folion::InputLimits::setDefaults(saved); });
+  SpyDevice device;
+  try {
+    Metafile::fromBytes(file.withEof(), "bomb.emf").play(device, {0, 0, 100, 100}, nullptr);
+    ADD_FAILURE() << "no limit error";
+  } catch (const ELimitExceeded& e) {
+    EXPECT_NE(std::string(e.what()).find("bomb.emf: record 3"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(device.lines.size(), 2u);
+  EXPECT_EQ(device.saveLevel(), 0);
 }
 
 TEST(EmfPlayer, CommentsReachTheSinkButEmfPlusAndPublicOnesDoNot) {
