@@ -113,7 +113,4 @@ private:
   std::set<std::mutex*> FFaceMutexes;
 };
 
-// The colour the platform shows for a system colour, for backends that draw pixels.
-ColorRef resolveSystemColor(ColorRef c) noexcept;
-
 }  // namespace folion::platform::gfx
