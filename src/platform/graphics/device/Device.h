@@ -287,7 +287,8 @@ public:
   // Copies srcRect (device pixels of `source`) to dest at its size.
   void bitBlt(const Device& source, const Rect& srcRect, Point dest);
   void drawMetafile(const MetafileSource& metafile, const Rect& dest);
-  // A metafile comment (GdiComment): opaque bytes the destination may interpret.
+  // A metafile comment: opaque bytes the destination may interpret (export records, see
+  // ExportRecord.h).
   void comment(std::span<const std::uint8_t> data);
 
 protected:

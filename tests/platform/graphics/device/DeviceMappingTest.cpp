@@ -250,7 +250,7 @@ TEST(DeviceClip, UnboundedSurfaceWithoutClipHasEmptyBoxButClipsWork) {
   EXPECT_EQ(d.clipBox(), (Rect{10, 0, 20, 10}));
 }
 
-TEST(DeviceSave, RestoreLevelsAsSaveDCAndRestoreDC) {
+TEST(DeviceSave, RestoreByLevelNumberAndRelative) {
   RecordingDevice d(sized(100, 100));
   auto stamp = [&](int i) {
     d.setTextColor(gfx::ColorRef(i));
