@@ -286,6 +286,9 @@ std::string ConvelloEngine::finishDocument() {
     o.size = defaultPageSize();
     FDevice = CairoDevice::createPdf("", o, FreeTypeFontProvider::shared().get());
     FPages.push_back({o.size, 0});
+  } else {
+    // cairo drops a blank last page when it finishes; ending it here keeps every page asked for.
+    FDevice->newPage({0, 0});
   }
   if (!FDevice->finish()) throw EVoError("cannot write the PDF: " + FDevice->error());
   const std::vector<std::uint8_t>& raw = FDevice->pdfBytes();
