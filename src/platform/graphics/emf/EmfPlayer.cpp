@@ -444,6 +444,13 @@ void EmfPlayer::bitmapRecord(const EmfRecordView& r) {
   if (bottomUp) src = {src.left, image.height() - src.bottom, src.right, image.height() - src.top};
   if (src.isEmpty() || src.left < 0 || src.top < 0 || src.right > image.width() || src.bottom > image.height())
     src = {0, 0, image.width(), image.height()};
+  // JPEG and PNG data inside the record pass through unchanged to backends that embed them.
+  const std::uint32_t compression = header.size() >= 20 ? EmfRecordView(header, r.index(), "").u32(16) : 0;
+  const bool whole = src == Rect{0, 0, image.width(), image.height()};
+  if ((compression == 4 || compression == 5) && whole && header.size() >= 40 && !transparent && constantAlpha == 255) {
+    FDevice.attachOriginalImageData(
+        {compression == 4 ? "image/jpeg" : "image/png", std::vector<std::uint8_t>(bits.begin(), bits.end())});
+  }
   FDevice.drawBitmap(viewOf(image), dest, src);
 }
 

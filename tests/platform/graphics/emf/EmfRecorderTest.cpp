@@ -4,6 +4,9 @@
 #include "platform/graphics/device/RecordingDevice.h"
 #include "platform/graphics/emf/EmfRecordView.h"
 #include "platform/graphics/emf/EmfRecorder.h"
+#include "platform/graphics/images/ImageDecoder.h"
+
+#include "EmfTestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,30 @@ TEST(EmfRecorder, RoundTripPlaysTheSameOperations) {
 
   EXPECT_EQ(drawing(played), drawing(direct));
   EXPECT_GT(drawing(direct).size(), 20u);
+}
+
+TEST(EmfPlayer, JpegAndPngInsideBitmapRecordsPassThrough) {
+  // STRETCHDIBITS of a 2 × 1 PNG carried as a BI_PNG bitmap.
+  Image picture(2, 1);
+  picture.setPixel(0, 0, 0xFFFF0000u);
+  const std::string png = encodePng(picture);
+  std::string file = test::EmfTestFile().bytes();
+  auto put = [&file](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const auto cbBits = static_cast<std::uint32_t>(png.size());
+  put(81);
+  put(120 + ((cbBits + 3) & ~3u));
+  for (std::uint32_t v : {0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 2u, 1u, 80u, 40u, 120u, cbBits, 0u, 0xCC0020u, 20u, 10u}) put(v);
+  for (std::uint32_t v : {40u, 2u, 1u, 1u | (0u << 16), 5u, cbBits, 0u, 0u, 0u, 0u}) put(v);
+  file += png;
+  while (file.size() % 4) file += '\0';
+  for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) put(v);
+  RecordingDevice device;
+  Metafile::fromBytes(file, "png.emf").play(device, {0, 0, 400, 400}, nullptr);
+  EXPECT_NE(device.text().find("BITMAP 0 0 20 10 src 0 0 2 1 of 2x1 alpha image/png " + std::to_string(png.size())),
+            std::string::npos)
+      << device.text();
 }
 
 TEST(EmfRecorder, HeaderDescribesThePicture) {
