@@ -5,8 +5,9 @@
 // cell holds its first paragraph as its own text and further paragraphs as children.
 //
 // Ownership: a linked paragraph is owned by the tree (its parent, or the block for the
-// top-level chain). A free-standing paragraph is owned by a unique_ptr; linking it hands it to
-// the tree. Links are observer pointers; chains are freed iteratively.
+// top-level chain). A free-standing paragraph (or chain, through its head) is owned by a
+// unique_ptr; linking it hands it to the tree. Links are observer pointers; chains are freed
+// iteratively.
 
 #include "wp/model/attributes/TextStyle.h"
 #include "wp/model/paragraphs/CharArrays.h"
@@ -78,6 +79,8 @@ public:
   std::string GetMultibyteText(int Codepage) const;
   void SetText(std::u16string_view Value);
   std::int32_t CharCountAll() const;  // this paragraph and all descendants
+  // The text of this paragraph and all descendants in document order, one line each.
+  std::u16string GetAllText(char16_t separator = u'\r') const;
 
   // Inserts and returns the position after the text. Positions are clamped.
   std::int32_t Insert(std::int32_t Index, std::u16string_view text, std::uint32_t CharAttrIndex);
@@ -273,6 +276,11 @@ public:
   void Assign(const TParagraph& Source, bool TextToo, bool SkipObjects = false);
   // A free-standing copy with its children.
   std::unique_ptr<TParagraph> CreateCopy(IVoParagraphBlock* NewRTFDataBlock = nullptr, bool SkipObjects = false) const;
+  // Copies of this paragraph and its following siblings up to (not including) UntilSibling, as
+  // a free-standing chain; children are copied unless voDontCopyCellSubParagaraphs is given for
+  // a cell.
+  std::unique_ptr<TParagraph> CreateCopyList(bool CopyText, const TParagraph* UntilSibling = nullptr,
+                                             TVoParCopyModes modes = 0) const;
   // A copy linked after this paragraph (or before it).
   TParagraph* Duplicate(bool CopyText, bool CopyChildren, bool LinkBefore = false, TVoParCopyModes modes = 0);
   // Moves the subtree to another block (same properties object).

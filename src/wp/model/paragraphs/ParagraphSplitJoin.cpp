@@ -76,6 +76,40 @@ std::unique_ptr<TParagraph> TParagraph::CreateCopy(IVoParagraphBlock* NewRTFData
   return root;
 }
 
+std::unique_ptr<TParagraph> TParagraph::CreateCopyList(bool CopyText, const TParagraph* UntilSibling,
+                                                       TVoParCopyModes modes) const {
+  const bool skipObjects = (modes & parCopyMode(voNoParagraphObjects)) != 0;
+  std::unique_ptr<TParagraph> head;
+  TParagraph* tail = nullptr;
+  for (const TParagraph* s = this; s && s != UntilSibling; s = s->FNextPar) {
+    const bool withChildren = !(s->prop.has(paprIsTable) && (modes & parCopyMode(voDontCopyCellSubParagaraphs)));
+    std::unique_ptr<TParagraph> c;
+    if (withChildren) {
+      c = s->CreateCopy(nullptr, skipObjects);
+    } else {
+      c = std::make_unique<TParagraph>(s->RTFProps());
+      c->Assign(*s, true, skipObjects);
+    }
+    if (!CopyText) {
+      // Structure and attributes only: empty every copied paragraph.
+      const TParagraph* end = c->NextSkipChildren();
+      for (TParagraph* p = c.get(); p && p != end; p = p->Next()) {
+        p->FChars.Clear();
+        p->FreeObjectRefs();
+      }
+    }
+    TParagraph* raw = c.get();
+    if (tail) {
+      tail->FNextPar = c.release();
+      raw->FPrevPar = tail;
+    } else {
+      head = std::move(c);
+    }
+    tail = raw;
+  }
+  return head;
+}
+
 TParagraph* TParagraph::Duplicate(bool CopyText, bool CopyChildren, bool LinkBefore, TVoParCopyModes modes) {
   const bool skipObjects = (modes & parCopyMode(voNoParagraphObjects)) != 0;
   std::unique_ptr<TParagraph> copy;

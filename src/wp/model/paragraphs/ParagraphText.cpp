@@ -35,6 +35,12 @@ TParagraph::TParagraph(TVoRTFProps& props, IVoParagraphBlock* block)
 }
 
 TParagraph::~TParagraph() {
+  // The head of a free-standing chain owns the siblings after it.
+  if (!FPrevPar && !FParentPar && FNextPar) {
+    TParagraph* rest = std::exchange(FNextPar, nullptr);
+    rest->FPrevPar = nullptr;
+    FreeChain(rest);
+  }
   // The owner unlinks before it frees; a paragraph freed while linked would leave dangling
   // links in its neighbours, so repair them and say so.
   if (FPrevPar || FNextPar || FParentPar) {
@@ -165,6 +171,16 @@ std::int32_t TParagraph::CharCountAll() const {
   const TParagraph* end = NextSkipChildren();
   for (const TParagraph* p = FChildPar; p && p != end; p = p->Next()) n += p->CharCount();
   return n;
+}
+
+std::u16string TParagraph::GetAllText(char16_t separator) const {
+  std::u16string out = Text();
+  const TParagraph* end = NextSkipChildren();
+  for (const TParagraph* p = FChildPar; p && p != end; p = p->Next()) {
+    out.push_back(separator);
+    out += p->Text();
+  }
+  return out;
 }
 
 void TParagraph::ClearSpellFlagsAround(std::int32_t index) {

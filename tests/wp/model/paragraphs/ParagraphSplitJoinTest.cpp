@@ -269,5 +269,23 @@ TEST_F(ParagraphTest, CopiesCarryTextObjectsAndChildrenButNotSelectionBits) {
   EXPECT_EQ(CountedObj::live, 1);
 }
 
+TEST_F(ParagraphTest, CopyListOfSiblings) {
+  TParagraph* a = par(u"a", 1);
+  TParagraph* cell = par(u"cell", 1);
+  cell->prop.include(paprIsTable);
+  cell->AppendChild()->Append(u"more", 1);
+  TParagraph* stop = par(u"stop", 1);
+  std::unique_ptr<TParagraph> list = a->CreateCopyList(true, stop);
+  ASSERT_NE(list->NextPar(), nullptr);
+  EXPECT_EQ(list->NextPar()->PrevPar(), list.get());
+  EXPECT_EQ(list->NextPar()->NextPar(), nullptr);
+  EXPECT_EQ(list->NextPar()->GetAllText(u'|'), u"cell|more");
+  std::unique_ptr<TParagraph> bare = a->CreateCopyList(false, stop, parCopyMode(voDontCopyCellSubParagaraphs));
+  EXPECT_EQ(bare->CharCount(), 0);
+  EXPECT_FALSE(bare->NextPar()->HasChildren());
+  EXPECT_TRUE(bare->NextPar()->prop.has(paprIsTable));
+  // Both chains are freed through their heads (ASan checks the siblings go too).
+}
+
 }  // namespace
 }  // namespace folion::wp::test
