@@ -1,0 +1,163 @@
+// Pairs of opening and closing objects and the text between them.
+
+#include "wp/model/textobjects/TextObj.h"
+
+#include "platform/core/Errors.h"
+#include "wp/model/paragraphs/Paragraph.h"
+
+namespace folion::wp {
+
+namespace {
+
+TVoTextObjEx* asEx(TVoTextObj* o) { return dynamic_cast<TVoTextObjEx*>(o); }
+
+std::int32_t tagOf(TVoTextObj* o) {
+  const TVoTextObjEx* e = asEx(o);
+  return e ? e->Tag() : 0;
+}
+
+}  // namespace
+
+bool TVoTextObjEx::IsStartTag() const noexcept {
+  return ObjType() != TVoTextObjType::voobjImage && HasMode(voobjIsOpening);
+}
+
+bool TVoTextObjEx::IsEndTag() const noexcept {
+  return ObjType() != TVoTextObjType::voobjImage && HasMode(voobjIsClosing);
+}
+
+TVoTextObjLocation TVoTextObjEx::GetEndTag() const {
+  TParagraph* par = ParentPar();
+  const std::int32_t pos = ParentPosInPar();
+  if (!par || pos < 0) return {};
+  auto* self = const_cast<TVoTextObjEx*>(this);
+  if (HasMode(voobjIsClosing)) return {par, pos, self};
+  if (FTag == 0 && !HasMode(voobjIsOpening)) return {};
+  int depth = 1;
+  std::int32_t i = pos + 1;
+  for (TParagraph* p = par; p; p = p->Next(), i = 0) {
+    for (; i < p->CharCount(); ++i) {
+      TVoTextObj* o = p->GetObjectRef(i);
+      if (!o || o == this) continue;
+      if (FTag != 0) {
+        if (tagOf(o) == FTag) return {p, i, o};
+        continue;
+      }
+      if (o->ObjType() != ObjType() || tagOf(o) != 0) continue;
+      if (o->HasMode(voobjIsOpening)) {
+        ++depth;
+      } else if (o->HasMode(voobjIsClosing)) {
+        if (depth == 1) return {p, i, o};
+        --depth;
+      }
+    }
+  }
+  return {};
+}
+
+TVoTextObjLocation TVoTextObjEx::GetStartTag() const {
+  TParagraph* par = ParentPar();
+  const std::int32_t pos = ParentPosInPar();
+  if (!par || pos < 0) return {};
+  auto* self = const_cast<TVoTextObjEx*>(this);
+  if (HasMode(voobjIsOpening)) return {par, pos, self};
+  if (FTag == 0 && !HasMode(voobjIsClosing)) return {};
+  int depth = 1;
+  std::int32_t i = pos - 1;
+  for (TParagraph* p = par; p;) {
+    for (; i >= 0; --i) {
+      TVoTextObj* o = p->GetObjectRef(i);
+      if (!o || o == this) continue;
+      if (FTag != 0) {
+        if (tagOf(o) == FTag) return {p, i, o};
+        continue;
+      }
+      if (o->ObjType() != ObjType() || tagOf(o) != 0) continue;
+      if (o->HasMode(voobjIsClosing)) {
+        ++depth;
+      } else if (o->HasMode(voobjIsOpening)) {
+        if (depth == 1) return {p, i, o};
+        --depth;
+      }
+    }
+    p = p->prev();
+    if (p) i = p->CharCount() - 1;
+  }
+  return {};
+}
+
+std::u16string TVoTextObjEx::EmbeddedText() const {
+  const TVoTextObjLocation start = GetStartTag();
+  const TVoTextObjLocation end = start.Obj ? asEx(start.Obj) ? asEx(start.Obj)->GetEndTag() : TVoTextObjLocation{}
+                                           : TVoTextObjLocation{};
+  if (!start || !end || start.Obj == end.Obj) return {};
+  std::u16string text;
+  std::int32_t from = start.Index + 1;
+  for (TParagraph* p = start.Par; p; p = p->Next(), from = 0) {
+    if (p == end.Par) {
+      text += p->GetSubText(from, end.Index - from, true);
+      return text;
+    }
+    text += p->GetSubText(from, p->CharCount() - from, true);
+    text += u'\n';
+  }
+  return text;
+}
+
+std::int32_t TVoTextObjEx::EmbeddedTextLength() const {
+  return static_cast<std::int32_t>(EmbeddedText().size());
+}
+
+void TVoTextObjEx::SetEmbeddedText(std::u16string_view text) {
+  if (HasMode(voobjLockEmbeddedText)) throw EVoError("Programming error - text may not be changed!");
+  const TVoTextObjLocation start = GetStartTag();
+  TVoTextObjEx* opening = start ? asEx(start.Obj) : nullptr;
+  const TVoTextObjLocation end = opening ? opening->GetEndTag() : TVoTextObjLocation{};
+  if (!start || !end || start.Obj == end.Obj) return;
+  // Removing text across paragraphs is the cursor's (ClearTextInbetween); only a pair inside
+  // one paragraph is rewritten here.
+  if (start.Par != end.Par) throw EVoError("embedded text across paragraphs needs the editor");
+  const std::uint32_t attr = start.Par->GetCharAttr(start.Index) & 0x00FFFFFFu;
+  start.Par->DeleteChars(start.Index + 1, end.Index - start.Index - 1);
+  start.Par->Insert(start.Index + 1, text, attr);
+}
+
+double TVoTextObjEx::EmbeddedTextAsFloat(char16_t DecimalSeparator) const {
+  const std::u16string text = EmbeddedText();
+  double value = 0, divisor = 1;
+  bool fraction = false, negative = false, digits = false;
+  for (char16_t c : text) {
+    if (c == u'-') {
+      if (!digits) negative = true;
+      continue;
+    }
+    if (c == DecimalSeparator) {
+      if (fraction) break;
+      fraction = true;
+      continue;
+    }
+    if (c < u'0' || c > u'9') continue;
+    digits = true;
+    value = value * 10 + (c - u'0');
+    if (fraction) divisor *= 10;
+  }
+  const double r = value / divisor;
+  return negative ? -r : r;
+}
+
+TVoTextObj* TVoTextObjEx::GetContainedObject(TVoTextObjTypes OfTypes) const {
+  const TVoTextObjLocation start = GetStartTag();
+  TVoTextObjEx* opening = start ? asEx(start.Obj) : nullptr;
+  const TVoTextObjLocation end = opening ? opening->GetEndTag() : TVoTextObjLocation{};
+  if (!start || !end) return nullptr;
+  std::int32_t i = start.Index + 1;
+  for (TParagraph* p = start.Par; p; p = p->Next(), i = 0) {
+    const std::int32_t stop = p == end.Par ? end.Index : p->CharCount();
+    for (; i < stop; ++i)
+      if (TVoTextObj* o = p->GetObjectRef(i); o && (OfTypes & textObjTypeBit(o->ObjType()))) return o;
+    if (p == end.Par) break;
+  }
+  return nullptr;
+}
+
+}  // namespace folion::wp

@@ -1,0 +1,109 @@
+#pragma once
+// Embedded objects (images, text boxes, controls) that text objects refer to, the list that owns
+// them, and their object stream: marker 3601, class name, property block, format extension, data.
+
+#include "platform/core/InputLimits.h"
+#include "platform/io/ByteStream.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace folion::wp {
+
+class IVoRTFDocument;
+
+enum class TVoObjectWriteRTFMode : std::uint8_t { wobAutomatic, wobOnlyStandard, wobOnlyRTF, wobBoth };
+
+class TVoObjectOwnerList;
+
+class TVoObject {
+public:
+  static constexpr std::uint16_t voObjectStreamMarker = 3601;
+  // Longest class name written into an object stream.
+  static constexpr std::size_t voMaxStreamClassName = 98;
+  // A property block larger than this is not a property block.
+  static constexpr std::uint32_t voMaxPropertyBlock = 1u << 20;
+
+  TVoObject() = default;
+  virtual ~TVoObject() = default;
+  TVoObject(const TVoObject&) = delete;
+  TVoObject& operator=(const TVoObject&) = delete;
+
+  // The registered class name ("TVoObject" for the base).
+  virtual std::string ClassName() const { return "TVoObject"; }
+  // The format extension of the data; "???" when the class has none.
+  virtual std::string CurrentExt() const { return "???"; }
+  virtual bool IsEmpty() const { return FData.empty(); }
+  virtual bool IsBitmap() const { return false; }
+  // The data as stored (the base keeps the bytes as they are).
+  virtual void SaveToStream(platform::ByteStream& dest) const;
+  virtual bool LoadFromStream(platform::ByteStream& source);
+  virtual void BeforeLoadStream() {}
+  virtual void BeforeSave() {}
+  virtual void AfterSave() {}
+  // A copy for another document (the data and published properties).
+  virtual std::unique_ptr<TVoObject> CreateCopy() const;
+
+  // Writes the object stream. Without data (a stream name the document keeps outside) the
+  // extension and the data give way to four 0 bytes.
+  void SaveVCL(platform::ByteStream& data, bool ForceEmbedding = false, bool IgnoreStreamNames = false);
+  // Reads an object stream; false (object unchanged) when the property block is malformed.
+  // A stream that does not start with this class's header is taken whole as data.
+  bool LoadVCL(platform::ByteStream& data, bool CreateNewName = false,
+               const InputLimits& limits = InputLimits::defaults());
+  void MakeUniqueName();
+
+  // ---- published properties ----
+  std::int32_t FWidthTW = 0, FHeightTW = 0;
+  std::int32_t FObjTag = 0, fRotation = 0;
+  std::u16string FStreamName, FObjName, FFileName, FURL, FLocationURL, FExtraString, FCustomHTMLWriteAttribute,
+      FCreatedForClassName, FAFileExtension;
+  bool FUsePageWidth = false, FTransparent = false;
+  TVoObjectWriteRTFMode FWriteRTFMode = TVoObjectWriteRTFMode::wobAutomatic;
+  std::int32_t FCanvasXRes = 0, FCanvasYRes = 0;
+  bool FLoadStreamDone = false;
+
+  const std::string& Data() const noexcept { return FData; }
+  void SetData(std::string d) { FData = std::move(d); }
+  // The extension read with the last object stream ("" when the data was kept outside).
+  const std::string& LoadedExtension() const noexcept { return FLoadedExt; }
+  TVoObjectOwnerList* OwnedBy() const noexcept { return FOwnedBy; }
+
+protected:
+  std::string FData;
+  std::string FLoadedExt;
+
+private:
+  friend class TVoObjectOwnerList;
+  std::string WritePropertyBlock() const;
+  bool ReadPropertyBlock(std::string_view block);
+  TVoObjectOwnerList* FOwnedBy = nullptr;
+};
+
+// The list of a document (or of a properties object shared by documents) that owns embedded
+// objects. A document frees only its own list; objects of a shared list outlive it.
+class TVoObjectOwnerList {
+public:
+  TVoObjectOwnerList() = default;
+  ~TVoObjectOwnerList();
+  TVoObjectOwnerList(const TVoObjectOwnerList&) = delete;
+  TVoObjectOwnerList& operator=(const TVoObjectOwnerList&) = delete;
+
+  TVoObject* Add(std::unique_ptr<TVoObject> obj);
+  bool Contains(const TVoObject* obj) const { return FIndex.count(obj) != 0; }
+  // Gives the object back to the caller; nullptr when it is not in the list.
+  std::unique_ptr<TVoObject> Remove(const TVoObject* obj);
+  std::size_t Count() const noexcept { return FItems.size(); }
+  TVoObject* Item(std::size_t i) const { return i < FItems.size() ? FItems[i].get() : nullptr; }
+  void Clear();
+
+private:
+  std::vector<std::unique_ptr<TVoObject>> FItems;
+  std::unordered_set<const TVoObject*> FIndex;
+};
+
+}  // namespace folion::wp
