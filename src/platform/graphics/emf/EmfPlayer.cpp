@@ -176,6 +176,7 @@ void EmfPlayer::selectStock(std::uint32_t index) {
     case 7: FDevice.selectPen({PenStyle::solid, 0, 0x000000}); break;
     case 8: FDevice.selectPen({PenStyle::null, 0, 0}); break;
     case 10: case 11: case 16: {
+      FMapping.underline = FMapping.strikeOut = false;
       LogicalFont f;
       f.faceName = "Courier New";
       f.height = -13;
@@ -183,6 +184,7 @@ void EmfPlayer::selectStock(std::uint32_t index) {
       break;
     }
     case 12: case 13: case 14: case 17: {
+      FMapping.underline = FMapping.strikeOut = false;
       LogicalFont f;
       f.faceName = "Arial";
       f.height = -13;
@@ -199,7 +201,11 @@ void EmfPlayer::selectObject(std::uint32_t index) {
   const GdiObject& o = FObjects[index];
   if (const auto* p = std::get_if<Pen>(&o)) FDevice.selectPen(*p);
   else if (const auto* b = std::get_if<Brush>(&o)) FDevice.selectBrush(*b);
-  else if (const auto* f = std::get_if<LogicalFont>(&o)) FDevice.selectFont(*f);
+  else if (const auto* f = std::get_if<Font>(&o)) {
+    FDevice.selectFont(f->font);
+    FMapping.underline = f->underline;
+    FMapping.strikeOut = f->strikeOut;
+  }
 }
 
 void EmfPlayer::save() {
@@ -336,7 +342,7 @@ void EmfPlayer::textRecord(const EmfRecordView& r, bool wide) {
   const XForm full = FDevice.logicalToDeviceTransform();
   const bool flipped = r.u32(24) == 1 && full.m12 == 0 && full.m21 == 0 && (full.m11 < 0 || full.m22 < 0);
   if (!flipped) {
-    FDevice.extTextOut(ref, passed, useRect ? &box : nullptr, text, advances);
+    if (FDevice.extTextOut(ref, passed, useRect ? &box : nullptr, text, advances)) decorate(ref, text, advances);
     return;
   }
   const PointF anchor = full.apply({double(ref.x), double(ref.y)});
@@ -351,8 +357,39 @@ void EmfPlayer::textRecord(const EmfRecordView& r, bool wide) {
   }
   const XForm world = FDevice.worldTransform();
   FDevice.setWorldTransform(upright.combined(inverted(FDevice.state().pageTransform())));
-  FDevice.extTextOut(ref, passed, useRect ? &box : nullptr, text, advances);
+  if (FDevice.extTextOut(ref, passed, useRect ? &box : nullptr, text, advances)) decorate(ref, text, advances);
   FDevice.setWorldTransform(world);
+}
+
+void EmfPlayer::decorate(Point ref, std::u16string_view text, std::span<const std::int32_t> advances) {
+  if (!FMapping.underline && !FMapping.strikeOut) return;
+  const LogicalFont& font = FDevice.font();
+  if (font.escapement != 0 || text.empty()) return;  // rotated lines are left to the glyphs
+  std::int64_t width = 0;
+  if (advances.size() == text.size()) {
+    for (std::int32_t a : advances) width += a;
+  } else if (advances.size() == text.size() * 2) {
+    for (std::size_t i = 0; i < advances.size(); i += 2) width += advances[i];
+  } else {
+    width = FDevice.textExtent(text).cx;
+  }
+  const TextMetrics m = FDevice.textMetrics();
+  const std::int32_t em = m.height > 0 ? m.height - m.internalLeading : std::abs(font.height);
+  const std::int32_t thickness = std::max(1, (em + 10) / 20);
+  const std::uint32_t align = FDevice.textAlign();
+  std::int64_t left = ref.x;
+  if ((align & TextAlign::horizontalMask) == TextAlign::right) left -= width;
+  else if ((align & TextAlign::horizontalMask) == TextAlign::center) left -= width / 2;
+  std::int64_t baseline = ref.y;
+  if ((align & TextAlign::verticalMask) == TextAlign::top) baseline += m.ascent;
+  else if ((align & TextAlign::verticalMask) == TextAlign::bottom) baseline -= m.descent;
+  auto line = [&](std::int64_t y) {
+    FDevice.fillRect({static_cast<std::int32_t>(left), static_cast<std::int32_t>(y),
+                      static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(y + thickness)},
+                     FDevice.textColor());
+  };
+  if (FMapping.underline) line(baseline + std::max(1, m.descent / 2));
+  if (FMapping.strikeOut) line(baseline - std::max(1, m.ascent / 3));
 }
 
 void EmfPlayer::bitmapRecord(const EmfRecordView& r) {
@@ -689,7 +726,7 @@ void EmfPlayer::playRecord(const EmfRecordView& r) {
         face += c;
       }
       f.faceName = utf16ToUtf8(face);
-      slot = f;
+      slot = Font{f, r.u8(33) != 0, r.u8(34) != 0};
       return;
     }
     case RT::createPalette: {

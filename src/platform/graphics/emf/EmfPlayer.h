@@ -36,9 +36,15 @@ private:
     Point windowOrg, viewportOrg;
     Size windowExt{1, 1}, viewportExt{1, 1};
     XForm world;
+    // Decorations of the selected font: the device's fonts have none, the player draws them.
+    bool underline = false, strikeOut = false;
   };
   struct NoObject {};
-  using GdiObject = std::variant<NoObject, Pen, Brush, LogicalFont>;
+  struct Font {
+    LogicalFont font;
+    bool underline = false, strikeOut = false;
+  };
+  using GdiObject = std::variant<NoObject, Pen, Brush, Font>;
 
   void playRecord(const EmfRecordView& r);
   void applyTransform();
@@ -54,6 +60,7 @@ private:
   void polyPolyRecord(const EmfRecordView& r, bool bits16);
   void polyDraw(const EmfRecordView& r, bool bits16);
   void textRecord(const EmfRecordView& r, bool wide);
+  void decorate(Point ref, std::u16string_view text, std::span<const std::int32_t> advances);
   void bitmapRecord(const EmfRecordView& r);
   void regionFill(const EmfRecordView& r);
   void selectClipRegion(const EmfRecordView& r);

@@ -134,6 +134,27 @@ TEST(EmfPlayer, TextWithAdvancesInBothForms) {
   }
 }
 
+TEST(EmfPlayer, UnderlinedFontsGetTheirLineDrawn) {
+  // An underlined 16-unit font (byte 33 of the record); "Hi" with advances 7 + 9 at (10, 20),
+  // top-aligned. Without a font provider the ascent is 0, so the line sits just below y = 20.
+  EmfTestFile file;
+  file.record(82, {1, word(-16), 0, 0, 0, 400, 0x00000100, 0, 'A' | ('r' << 16), 'i' | ('a' << 16), 'l', 0, 0, 0, 0,
+                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+      .record(24, {0x0000FF})
+      .record(37, {1})
+      .record(84, {0, 0, 0, 0, 1, 0, 0, 10, 20, 2, 76, 0, 0, 0, 0, 0, 80, 'H' | ('i' << 16), 7, 9})
+      .record(33, {})
+      .record(37, {0x8000000D})  // a stock font: no decoration
+      .record(84, {0, 0, 0, 0, 1, 0, 0, 10, 20, 2, 76, 0, 0, 0, 0, 0, 80, 'H' | ('i' << 16), 7, 9})
+      .record(34, {word(-1)})    // back to the underlined font
+      .record(84, {0, 0, 0, 0, 1, 0, 0, 10, 50, 2, 76, 0, 0, 0, 0, 0, 80, 'H' | ('i' << 16), 7, 9});
+  const auto lines = play(file, {0, 0, 400, 400});
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "FILL 10 21 26 22 255");
+  EXPECT_EQ(lines[2].rfind("TEXT Hi", 0), 0u);
+  EXPECT_EQ(lines[4], "FILL 10 51 26 52 255");
+}
+
 TEST(EmfPlayer, CompatibleModeTextStaysUprightUnderAFlippedMapping) {
   // Lometric: y grows upwards. The same text record in compatible (1) and advanced (2) mode.
   for (std::uint32_t mode : {1u, 2u}) {
