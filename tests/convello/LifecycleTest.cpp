@@ -58,6 +58,8 @@ TEST_F(LifecycleTest, InitializeChecksTheRecordAndHandsOutFreshHandles) {
   EXPECT_NE(pdfText(path("abandoned.pdf")).find("left open"), std::string::npos);
 }
 
+// Unmapped after each stop: nothing in the library pins it (no -z nodelete, no lingering
+// per-thread state) as long as no thread has converted 8-bit text through it.
 TEST_F(LifecycleTest, LoadingAndUnloadingManyTimesIsSafe) {
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE(i);
