@@ -45,7 +45,7 @@ bool Arguments::flag(const std::string& name) const {
 }
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all = {recodeCommand(), renderEmfCommand()};
+  static const std::vector<Command> all = {recodeCommand(), renderEmfCommand(), convertCommand()};
   return all;
 }
 

@@ -42,5 +42,6 @@ const std::vector<Command>& commands();
 
 Command recodeCommand();
 Command renderEmfCommand();
+Command convertCommand();
 
 }  // namespace folion::cli
