@@ -13,6 +13,7 @@
 #include "wp/model/paragraphs/CharArrays.h"
 #include "wp/model/paragraphs/LayoutRecords.h"
 #include "wp/model/paragraphs/ParagraphBlock.h"
+#include "wp/model/paragraphs/ParagraphList.h"
 #include "wp/model/paragraphs/ParagraphTypes.h"
 #include "wp/model/paragraphs/TableRowStyle.h"
 #include "wp/model/paragraphs/TextObject.h"
@@ -230,6 +231,30 @@ public:
   TParagraph* PrependNewPar(bool DontCopyStyle = false);
   // Takes the paragraph (with its children) out of the tree; the caller owns it afterwards.
   std::unique_ptr<TParagraph> UnlinkParagraph();
+  // Takes this paragraph and its following siblings up to (not including) UntilSibling out of
+  // the tree as one free-standing chain.
+  std::unique_ptr<TParagraph> UnlinkParagraphList(const TParagraph* UntilSibling = nullptr);
+  // The same, and returns the paragraph that followed the list in document order.
+  TParagraph* UnlinkParagraphListGetNextPar(std::unique_ptr<TParagraph>& List,
+                                            const TParagraph* UntilSibling = nullptr);
+  // Cuts the siblings after this paragraph off into a free-standing chain of NewRTFData.
+  std::unique_ptr<TParagraph> DetatchNextPar(IVoParagraphBlock* NewRTFData);
+  // The children become the next siblings of this paragraph, in order. False without children.
+  bool MoveChildrenBelow();
+  // The children go to the end of the template chain, or the template chain to the end of the
+  // children. False when there is nothing to move.
+  bool MoveChildrenToTemplate();
+  bool MoveTemplateToChildren();
+  // Moves all children of Source to the end (or the front) of this paragraph's children.
+  void AppendChildren(TParagraph& Source);
+  void PrependChildren(TParagraph& Source);
+  // Copies SourceParagraphs and its following siblings (with text, objects and children) after
+  // the last sibling of this paragraph; returns the first copy.
+  TParagraph* AppendTree(const TParagraph& SourceParagraphs);
+  TVoParagraphList GetChildrenAsList() const;
+  // The listed paragraphs become the first children, in list order (taken from wherever they
+  // are); children not listed follow in their former order.
+  void SetChildrenFromList(const TVoParagraphList& List);
   // Deletes the paragraph and returns its next sibling, else its previous, else its parent.
   TParagraph* DeleteParagraph();
   // Joins the following text into this paragraph; false when refused.
@@ -269,6 +294,11 @@ public:
   std::int32_t ParNr() const;  // position in document order inside the block
   bool IsFirstPar() const;
   bool IsLastPar() const;
+  // Document-order neighbours that hold text: tables, rows and row groups are skipped.
+  TParagraph* LogNextPar() const;
+  TParagraph* LogPrevPar() const;
+  bool IsFirstTextPar() const;
+  bool IsLastTextPar() const;
 
   // --- copies ---
   // Attributes, tabs, type and prop (without selection, marker and layout bits); the text and
@@ -355,6 +385,10 @@ private:
   std::int32_t InsertRaw(std::int32_t Index, std::u16string_view text, std::uint32_t word);
   void ClearSpellFlagsAround(std::int32_t index);
   TParagraph* TextBoxParent() const;
+  // Markers inside `from` and its following siblings (up to `until`) go to this paragraph's end.
+  void MarkersToEndOf(const TParagraph& from, const TParagraph* until);
+  void MoveChildrenOf(TParagraph& Source, bool atEnd);
+  TParagraph* LastTemplate() const;
   bool IsAncestorOrSelf(const TParagraph* p) const { return p && p->Contains(this); }
   // Cuts this paragraph out of its siblings and parent/block links (children stay).
   void DetachLinks();

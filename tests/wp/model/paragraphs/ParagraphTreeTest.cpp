@@ -9,35 +9,6 @@
 namespace folion::wp::test {
 namespace {
 
-// Names every paragraph of the block in document order, with its depth: "a b >c >>d e".
-std::string order(const FakeBlock& block) {
-  std::string out;
-  for (TParagraph* p = block.FirstPar(); p; p = p->Next()) {
-    if (!out.empty()) out += ' ';
-    out += std::string(static_cast<std::size_t>(p->depth()), '>') + narrow(p->Text());
-  }
-  return out;
-}
-
-// Every link agrees with its counterpart.
-void expectConsistent(const FakeBlock& block) {
-  for (TParagraph* p = block.FirstPar(); p; p = p->Next()) {
-    if (p->NextPar()) {
-      EXPECT_EQ(p->NextPar()->PrevPar(), p);
-      EXPECT_EQ(p->NextPar()->ParentPar(), p->ParentPar());
-    }
-    if (p->ChildPar()) {
-      EXPECT_EQ(p->ChildPar()->ParentPar(), p);
-      EXPECT_EQ(p->ChildPar()->PrevPar(), nullptr);
-    }
-    EXPECT_EQ(p->Block(), &block);
-  }
-  if (block.FirstPar()) {
-    EXPECT_EQ(block.FirstPar()->PrevPar(), nullptr);
-    EXPECT_EQ(block.FirstPar()->ParentPar(), nullptr);
-  }
-}
-
 TEST_F(ParagraphTest, LinkingErrorsLeaveTheTreeUnchanged) {
   TParagraph* a = par(u"a");
   TParagraph* b = par(u"b");
