@@ -17,7 +17,7 @@ namespace {
 using RT = EmfRecordType;
 
 constexpr std::uint32_t kStockFlag = 0x80000000u;
-constexpr std::uint32_t kEtoNoRect = 0x0100;
+constexpr std::uint32_t kEtoNoRect = 0x0100, kEtoSmallChars = 0x0200;
 constexpr std::uint32_t kTextOptionsPassed = TextOutOption::opaque | TextOutOption::clipped |
                                              TextOutOption::glyphIndex | TextOutOption::rtlReading |
                                              TextOutOption::pdy;
@@ -31,6 +31,16 @@ bool finite(const XForm& m) noexcept {
 
 Rect rectFromExtent(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy) {
   return {x, y, static_cast<std::int32_t>(std::int64_t(x) + cx), static_cast<std::int32_t>(std::int64_t(y) + cy)};
+}
+
+// Where the ray from the centre of box through p meets the ellipse inscribed in box.
+Point onEllipse(const Rect& box, Point p) {
+  const double cx = (double(box.left) + box.right) / 2, cy = (double(box.top) + box.bottom) / 2;
+  const double a = std::fabs(double(box.right) - box.left) / 2, b = std::fabs(double(box.bottom) - box.top) / 2;
+  const double dx = p.x - cx, dy = p.y - cy;
+  if (a == 0 || b == 0 || (dx == 0 && dy == 0)) return {roundCoord(cx + a), roundCoord(cy)};
+  const double t = 1 / std::sqrt((dx / a) * (dx / a) + (dy / b) * (dy / b));
+  return {roundCoord(cx + dx * t), roundCoord(cy + dy * t)};
 }
 
 PenStyle penStyle(std::uint32_t style) noexcept {
@@ -292,35 +302,42 @@ void EmfPlayer::polyDraw(const EmfRecordView& r, bool bits16) {
   }
 }
 
-void EmfPlayer::textRecord(const EmfRecordView& r, bool wide) {
-  // EMRTEXT at 36: reference point, count, string offset, options, [rectangle], advances offset.
-  const Point ref = r.point(36);
-  const std::uint32_t count = r.u32(44), offString = r.u32(48), options = r.u32(52);
-  const bool hasRect = (options & kEtoNoRect) == 0;
-  const std::uint32_t offDx = r.u32(hasRect ? 72 : 56);
-  if (count == 0) {
-    if (hasRect && (options & TextOutOption::opaque)) {
-      const Rect box = r.rect(56);
-      FDevice.extTextOut(ref, options & kTextOptionsPassed, &box, u"");
-    }
-    return;
-  }
+std::u16string EmfPlayer::recordText(const EmfRecordView& r, std::size_t at, std::uint32_t count, bool wide,
+                                     bool latin1) const {
   std::u16string text;
   if (wide) {
-    const std::string_view raw = r.bytes(offString, count, 2);
+    const std::string_view raw = r.bytes(at, count, 2);
     text.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i)
       text += static_cast<char16_t>(static_cast<std::uint8_t>(raw[2 * i]) | (static_cast<std::uint8_t>(raw[2 * i + 1]) << 8));
-  } else {
-    const std::string_view raw = r.bytes(offString, count);
-    int codePage = codePageFromCharset(FDevice.font().charset);
-    if (codePage <= 0) codePage = 1252;
-    try {
-      text = codePageToUtf16(codePage, raw);
-    } catch (const EVoError&) {
-      text = latin1ToUtf16(raw);
-    }
+    return text;
   }
+  const std::string_view raw = r.bytes(at, count);
+  if (latin1) return latin1ToUtf16(raw);
+  int codePage = codePageFromCharset(FDevice.font().charset);
+  if (codePage <= 0) codePage = 1252;
+  try {
+    return codePageToUtf16(codePage, raw);
+  } catch (const EVoError&) {
+    return latin1ToUtf16(raw);
+  }
+}
+
+void EmfPlayer::textRecord(const EmfRecordView& r, bool wide) { emrText(r, 36, wide, r.u32(24) == 1, false); }
+
+void EmfPlayer::emrText(const EmfRecordView& r, std::size_t at, bool wide, bool compatible, bool fixedLayout) {
+  // EMRTEXT: reference point, count, string offset, options, [rectangle], advances offset.
+  // Offsets count from the start of the record.
+  const Point ref = r.point(at);
+  const std::uint32_t count = r.u32(at + 8), offString = r.u32(at + 12), options = r.u32(at + 16);
+  const bool hasRect = (options & kEtoNoRect) == 0;
+  const std::uint32_t offDx = r.u32(at + (hasRect || fixedLayout ? 36 : 20));
+  const std::optional<Rect> rect = hasRect ? std::optional(r.rect(at + 20)) : std::nullopt;
+  if (count == 0) {
+    if (rect && (options & TextOutOption::opaque)) FDevice.extTextOut(ref, options & kTextOptionsPassed, &*rect, u"");
+    return;
+  }
+  const std::u16string text = recordText(r, offString, count, wide, false);
   std::vector<std::int32_t> advances;
   const std::uint32_t perUnit = (options & TextOutOption::pdy) ? 2 : 1;
   if (offDx != 0) {
@@ -330,9 +347,44 @@ void EmfPlayer::textRecord(const EmfRecordView& r, bool wide) {
       for (std::uint32_t i = 0; i < count * perUnit; ++i) advances.push_back(r.i32(offDx + std::size_t(i) * 4));
     }
   }
+  drawText(ref, options, rect, text, std::move(advances), compatible);
+}
+
+void EmfPlayer::smallTextRecord(const EmfRecordView& r) {
+  // x, y, count, options, graphics mode, two scales, [rectangle], then the characters: bytes
+  // with ETO_SMALL_CHARS, else 16-bit units. Small characters are UTF-16 units below 256 with
+  // the high byte dropped, not code-page text.
+  const Point ref{r.i32(8), r.i32(12)};
+  const std::uint32_t count = r.u32(16), options = r.u32(20);
+  const bool hasRect = (options & kEtoNoRect) == 0;
+  const std::optional<Rect> rect = hasRect ? std::optional(r.rect(36)) : std::nullopt;
+  const std::u16string text = recordText(r, hasRect ? 52 : 36, count, (options & kEtoSmallChars) == 0, true);
+  std::vector<std::int32_t> advances;
+  if ((options & TextOutOption::glyphIndex) && !text.empty()) {
+    // Glyph indices cannot be measured as text; the average width keeps the run in its place.
+    advances.assign(text.size(), std::max(0, FDevice.textMetrics().aveCharWidth));
+  }
+  drawText(ref, options & ~std::uint32_t(TextOutOption::pdy), rect, text, std::move(advances), r.u32(24) == 1);
+}
+
+void EmfPlayer::polyTextRecord(const EmfRecordView& r, bool wide) {
+  // Bounds, graphics mode, two scales, string count, then EMRTEXT entries of 40 bytes each: the
+  // array keeps its stride whether or not an entry's rectangle is used.
+  const std::uint32_t strings = r.u32(36);
+  r.bytes(40, strings, 40);
+  const bool compatible = r.u32(24) == 1;
+  for (std::uint32_t i = 0; i < strings; ++i) emrText(r, 40 + std::size_t(i) * 40, wide, compatible, true);
+}
+
+void EmfPlayer::drawText(Point ref, std::uint32_t options, std::optional<Rect> rect, const std::u16string& text,
+                         std::vector<std::int32_t> advances, bool compatible) {
+  if (text.empty()) {
+    if (rect && (options & TextOutOption::opaque)) FDevice.extTextOut(ref, options & kTextOptionsPassed, &*rect, u"");
+    return;
+  }
   // The rectangle means something only to the options that use it.
-  const bool useRect = hasRect && (options & (TextOutOption::opaque | TextOutOption::clipped));
-  Rect box = useRect ? r.rect(56) : Rect{};
+  const bool useRect = rect && (options & (TextOutOption::opaque | TextOutOption::clipped));
+  Rect box = useRect ? *rect : Rect{};
   std::uint32_t passed = options & kTextOptionsPassed;
   if (advances.empty()) passed &= ~TextOutOption::pdy;
 
@@ -340,7 +392,7 @@ void EmfPlayer::textRecord(const EmfRecordView& r, bool wide) {
   // only its position follows the mapping. The flip is taken out of the transform for this
   // record, keeping the reference point (and the rectangle) where the full mapping puts them.
   const XForm full = FDevice.logicalToDeviceTransform();
-  const bool flipped = r.u32(24) == 1 && full.m12 == 0 && full.m21 == 0 && (full.m11 < 0 || full.m22 < 0);
+  const bool flipped = compatible && full.m12 == 0 && full.m21 == 0 && (full.m11 < 0 || full.m22 < 0);
   if (!flipped) {
     if (FDevice.extTextOut(ref, passed, useRect ? &box : nullptr, text, advances)) decorate(ref, text, advances);
     return;
@@ -400,7 +452,21 @@ void EmfPlayer::bitmapRecord(const EmfRecordView& r) {
   DibAlpha alpha = DibAlpha::ignore;
   std::uint8_t constantAlpha = 255;
   std::optional<ColorRef> transparent;
-  if (type == RT::stretchDIBits || type == RT::setDIBitsToDevice) {
+  std::optional<MaskRef> mask;
+  std::optional<XForm> parallelogram;  // unit source extent → destination, for PlgBlt
+  if (type == RT::plgBlt) {
+    // Three corners (upper left, upper right, lower left) of the destination parallelogram.
+    const Point c0 = r.point(24), c1 = r.point(32), c2 = r.point(40);
+    src = rectFromExtent(r.i32(48), r.i32(52), r.i32(56), r.i32(60));
+    offBmi = r.u32(96), cbBmi = r.u32(100), offBits = r.u32(104), cbBits = r.u32(108);
+    const double w = src.width(), h = src.height();
+    if (w == 0 || h == 0) return;
+    const XForm m{(c1.x - c0.x) / w, (c1.y - c0.y) / w, (c2.x - c0.x) / h, (c2.y - c0.y) / h, double(c0.x), double(c0.y)};
+    if (!finite(m) || m.determinant() == 0) return;
+    parallelogram = m;
+    dest = {0, 0, src.width(), src.height()};
+    if (r.u32(128) != 0) mask = MaskRef{r.u32(124), r.u32(128), r.u32(132), r.u32(136), r.point(112)};
+  } else if (type == RT::stretchDIBits || type == RT::setDIBitsToDevice) {
     const Point d = r.point(24), s = r.point(32);
     const Size srcSize = r.size(40);
     offBmi = r.u32(48), cbBmi = r.u32(52), offBits = r.u32(56), cbBits = r.u32(60);
@@ -418,7 +484,7 @@ void EmfPlayer::bitmapRecord(const EmfRecordView& r) {
     rop = r.u32(40);
     offBmi = r.u32(84), cbBmi = r.u32(88), offBits = r.u32(92), cbBits = r.u32(96);
     Size srcSize{dest.width(), dest.height()};
-    if (type != RT::bitBlt) srcSize = r.size(100);
+    if (type != RT::bitBlt && type != RT::maskBlt) srcSize = r.size(100);
     src = rectFromExtent(r.i32(44), r.i32(48), srcSize.cx, srcSize.cy);
     if (type == RT::alphaBlend) {
       constantAlpha = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
@@ -427,6 +493,20 @@ void EmfPlayer::bitmapRecord(const EmfRecordView& r) {
     } else if (type == RT::transparentBlt) {
       transparent = rop & 0x00FFFFFF;
       rop = 0xCC0020;
+    } else if (type == RT::maskBlt) {
+      // A quaternary operation: the foreground one where the mask is 1, the background one
+      // (its index in the top byte) where it is 0. Keeping the destination there is a cut-out,
+      // which alpha expresses; other backgrounds are beyond a device without raster operations.
+      const std::uint32_t background = rop >> 24, foreground = (rop >> 16) & 0xFF;
+      rop &= 0x00FFFFFF;
+      if (r.u32(116) != 0 && background != foreground) {
+        if (background == 0xAA) {
+          mask = MaskRef{r.u32(112), r.u32(116), r.u32(120), r.u32(124), r.point(100)};
+        } else {
+          debugOutput(emfRecordContext(FMetafile.sourceName(), r.index(), r.type()) + "mask with background operation " +
+                      std::to_string(background) + " ignored");
+        }
+      }
     }
   }
   if (cbBmi == 0) {
@@ -481,6 +561,7 @@ void EmfPlayer::bitmapRecord(const EmfRecordView& r) {
   if (bottomUp) src = {src.left, image.height() - src.bottom, src.right, image.height() - src.top};
   if (src.isEmpty() || src.left < 0 || src.top < 0 || src.right > image.width() || src.bottom > image.height())
     src = {0, 0, image.width(), image.height()};
+  if (mask) applyMask(r, *mask, image, src);
   // JPEG and PNG data inside the record pass through unchanged to backends that embed them.
   const std::uint32_t compression = header.size() >= 20 ? EmfRecordView(header, r.index(), "").u32(16) : 0;
   const bool whole = src == Rect{0, 0, image.width(), image.height()};
@@ -488,7 +569,36 @@ void EmfPlayer::bitmapRecord(const EmfRecordView& r) {
     FDevice.attachOriginalImageData(
         {compression == 4 ? "image/jpeg" : "image/png", std::vector<std::uint8_t>(bits.begin(), bits.end())});
   }
+  if (!parallelogram) return FDevice.drawBitmap(viewOf(image), dest, src);
+  const XForm world = FDevice.worldTransform();
+  FDevice.setWorldTransform(parallelogram->combined(world));
   FDevice.drawBitmap(viewOf(image), dest, src);
+  FDevice.setWorldTransform(world);
+}
+
+void EmfPlayer::applyMask(const EmfRecordView& r, const MaskRef& mask, Image& image, const Rect& src) {
+  Image bits;
+  const std::string context = emfRecordContext(FMetafile.sourceName(), r.index(), r.type());
+  try {
+    bits = decodeDib(r.bytes(mask.offBmi, mask.cbBmi), r.bytes(mask.offBits, mask.cbBits), InputLimits::defaults(), context);
+  } catch (const EImageError& e) {
+    debugOutput(std::string(e.what()) + " (mask ignored)");
+    return;
+  }
+  FUnpacked->consume(std::uint64_t(bits.width()) * std::uint64_t(bits.height()) * 4, context + "decoded bitmaps");
+  // Mask rows count from the top like the source's. A black mask pixel (bit 0 of a
+  // monochrome mask) keeps the destination: the source pixel becomes transparent.
+  for (std::int32_t y = src.top; y < src.bottom; ++y) {
+    const std::int64_t my = std::int64_t(mask.origin.y) + (y - src.top);
+    if (my < 0 || my >= bits.height()) continue;
+    std::uint32_t* row = image.row(y);
+    for (std::int32_t x = src.left; x < src.right; ++x) {
+      const std::int64_t mx = std::int64_t(mask.origin.x) + (x - src.left);
+      if (mx < 0 || mx >= bits.width()) continue;
+      if ((bits.straightPixel(std::int32_t(mx), std::int32_t(my)) & 0x00FFFFFF) == 0) row[x] = 0;
+    }
+  }
+  image.setHasAlpha(true);
 }
 
 std::vector<Rect> EmfPlayer::regionRects(const EmfRecordView& r, std::size_t at, std::uint32_t size) const {
@@ -503,6 +613,16 @@ std::vector<Rect> EmfPlayer::regionRects(const EmfRecordView& r, std::size_t at,
   return rects;
 }
 
+std::optional<ColorRef> EmfPlayer::brushColor(std::uint32_t ih) const {
+  if (ih & kStockFlag) {
+    static constexpr ColorRef kStock[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
+    if ((ih & ~kStockFlag) < 5) return kStock[ih & ~kStockFlag];
+  } else if (ih < FObjects.size()) {
+    if (const auto* b = std::get_if<Brush>(&FObjects[ih]); b && b->style != BrushStyle::null) return b->color;
+  }
+  return std::nullopt;
+}
+
 void EmfPlayer::regionFill(const EmfRecordView& r) {
   const auto type = static_cast<RT>(r.type());
   const std::uint32_t size = r.u32(24);
@@ -510,19 +630,49 @@ void EmfPlayer::regionFill(const EmfRecordView& r) {
   std::size_t at = 28;
   if (type == RT::fillRgn) {
     at = 32;
-    const std::uint32_t ih = r.u32(28);
-    if (ih & kStockFlag) {
-      static constexpr ColorRef kStock[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
-      if ((ih & ~kStockFlag) < 5) color = kStock[ih & ~kStockFlag];
-    } else if (ih < FObjects.size()) {
-      if (const auto* b = std::get_if<Brush>(&FObjects[ih]); b && b->style != BrushStyle::null) color = b->color;
-    }
-  } else if (FDevice.brush().style != BrushStyle::null) {
+    color = brushColor(r.u32(28));
+  } else if (type == RT::frameRgn) {
+    at = 40;
+    color = brushColor(r.u32(28));
+  } else if (type == RT::paintRgn && FDevice.brush().style != BrushStyle::null) {
     color = FDevice.brush().color;
   }
   const std::vector<Rect> rects = regionRects(r, at, size);
+  if (type == RT::invertRgn) {
+    // An xor with white inverts what lies below.
+    const int level = FDevice.save();
+    FDevice.setROP2(Rop2::xorPen);
+    for (const Rect& rc : rects) FDevice.fillRect(rc, 0xFFFFFF);
+    if (level > 0) FDevice.restore(level);
+    return;
+  }
   if (!color) return;
-  for (const Rect& rc : rects) FDevice.fillRect(rc, *color);
+  if (type != RT::frameRgn) {
+    for (const Rect& rc : rects) FDevice.fillRect(rc, *color);
+    return;
+  }
+  // The frame is what the region loses when shrunk by the frame's width and height: the parts
+  // that a shift by either in any direction moves outside.
+  const std::int32_t w = std::clamp(r.i32(32), 0, 1 << 20), h = std::clamp(r.i32(36), 0, 1 << 20);
+  ClipRegion region, inner;
+  for (const Rect& rc : rects)
+    if (!rc.normalized().isEmpty() && !region.unite(ClipRegion(rc.normalized()))) break;
+  inner = region;
+  const Point shifts[] = {{w, 0}, {-w, 0}, {0, h}, {0, -h}};
+  for (const Point d : shifts) {
+    ClipRegion moved;
+    for (const Rect& rc : region.rects()) {
+      const Rect m{static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(rc.left) + d.x, INT32_MIN, INT32_MAX)),
+                   static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(rc.top) + d.y, INT32_MIN, INT32_MAX)),
+                   static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(rc.right) + d.x, INT32_MIN, INT32_MAX)),
+                   static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(rc.bottom) + d.y, INT32_MIN, INT32_MAX))};
+      if (!m.isEmpty() && !moved.unite(ClipRegion(m))) break;
+    }
+    inner.intersect(moved);
+  }
+  ClipRegion frame = region;
+  frame.subtract(inner);
+  for (const Rect& rc : frame.rects()) FDevice.fillRect(rc, *color);
 }
 
 void EmfPlayer::selectClipRegion(const EmfRecordView& r) {
@@ -745,10 +895,29 @@ void EmfPlayer::playRecord(const EmfRecordView& r) {
     case RT::rectangle: return FDevice.rectangle(r.rect(8));
     case RT::ellipse: return FDevice.ellipse(r.rect(8));
     case RT::roundRect: return FDevice.roundRect(r.rect(8), r.size(24));
-    case RT::arc: return FDevice.arc(r.rect(8), r.point(24), r.point(32));
-    case RT::arcTo: return FDevice.arcTo(r.rect(8), r.point(24), r.point(32));
-    case RT::chord: return FDevice.chord(r.rect(8), r.point(24), r.point(32));
-    case RT::pie: return FDevice.pie(r.rect(8), r.point(24), r.point(32));
+    // Devices draw counter-clockwise; a clockwise figure is the same one from its end.
+    case RT::setArcDirection: {
+      const std::uint32_t v = r.u32(8);
+      if (v == 1 || v == 2) FMapping.clockwise = v == 2;
+      return;
+    }
+    case RT::arc: case RT::chord: case RT::pie: {
+      Point start = r.point(24), end = r.point(32);
+      if (FMapping.clockwise) std::swap(start, end);
+      const auto type = static_cast<RT>(r.type());
+      if (type == RT::arc) return FDevice.arc(r.rect(8), start, end);
+      if (type == RT::chord) return FDevice.chord(r.rect(8), start, end);
+      return FDevice.pie(r.rect(8), start, end);
+    }
+    case RT::arcTo: {
+      const Rect box = r.rect(8);
+      if (!FMapping.clockwise) return FDevice.arcTo(box, r.point(24), r.point(32));
+      // The line still leads to the start and the current position still ends at the end.
+      const Point from = onEllipse(box, r.point(24)), to = onEllipse(box, r.point(32));
+      FDevice.lineTo(from);
+      FDevice.arc(box, r.point(32), r.point(24));
+      return FDevice.moveTo(to);
+    }
     case RT::angleArc: {
       const Point c = r.point(8);
       const double radius = r.u32(16), start = r.f32(20), sweep = r.f32(24);
@@ -770,7 +939,7 @@ void EmfPlayer::playRecord(const EmfRecordView& r) {
     case RT::polyPolyline16: case RT::polyPolygon16: return polyPolyRecord(r, true);
     case RT::polyDraw: return polyDraw(r, false);
     case RT::polyDraw16: return polyDraw(r, true);
-    case RT::fillRgn: case RT::paintRgn: return regionFill(r);
+    case RT::fillRgn: case RT::paintRgn: case RT::frameRgn: case RT::invertRgn: return regionFill(r);
     case RT::gradientFill: return gradientFill(r);
     // --- Paths ---
     case RT::beginPath: return FDevice.beginPath();
@@ -783,8 +952,11 @@ void EmfPlayer::playRecord(const EmfRecordView& r) {
     // --- Text, bitmaps, comments ---
     case RT::extTextOutW: return textRecord(r, true);
     case RT::extTextOutA: return textRecord(r, false);
+    case RT::smallTextOut: return smallTextRecord(r);
+    case RT::polyTextOutW: return polyTextRecord(r, true);
+    case RT::polyTextOutA: return polyTextRecord(r, false);
     case RT::bitBlt: case RT::stretchBlt: case RT::stretchDIBits: case RT::setDIBitsToDevice:
-    case RT::alphaBlend: case RT::transparentBlt:
+    case RT::alphaBlend: case RT::transparentBlt: case RT::maskBlt: case RT::plgBlt:
       return bitmapRecord(r);
     case RT::gdiComment: return comment(r);
     default:

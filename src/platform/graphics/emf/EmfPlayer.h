@@ -12,11 +12,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
 namespace folion::platform::gfx {
 
+class Image;
 class MetafileCommentSink;
 
 class EmfPlayer {
@@ -38,6 +40,12 @@ private:
     XForm world;
     // Decorations of the selected font: the device's fonts have none, the player draws them.
     bool underline = false, strikeOut = false;
+    bool clockwise = false;  // arc direction, saved with the rest
+  };
+  // The mask bitmap of a MaskBlt or PlgBlt record and where its pixels start.
+  struct MaskRef {
+    std::uint32_t offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
+    Point origin;
   };
   struct NoObject {};
   struct Font {
@@ -60,9 +68,18 @@ private:
   void polyPolyRecord(const EmfRecordView& r, bool bits16);
   void polyDraw(const EmfRecordView& r, bool bits16);
   void textRecord(const EmfRecordView& r, bool wide);
+  void smallTextRecord(const EmfRecordView& r);
+  void polyTextRecord(const EmfRecordView& r, bool wide);
+  // One EMRTEXT block at `at`; fixedLayout: its rectangle is stored even when unused.
+  void emrText(const EmfRecordView& r, std::size_t at, bool wide, bool compatible, bool fixedLayout);
+  void drawText(Point ref, std::uint32_t options, std::optional<Rect> rect, const std::u16string& text,
+                std::vector<std::int32_t> advances, bool compatible);
+  std::u16string recordText(const EmfRecordView& r, std::size_t at, std::uint32_t count, bool wide, bool latin1) const;
   void decorate(Point ref, std::u16string_view text, std::span<const std::int32_t> advances);
   void bitmapRecord(const EmfRecordView& r);
+  void applyMask(const EmfRecordView& r, const MaskRef& mask, Image& image, const Rect& src);
   void regionFill(const EmfRecordView& r);
+  std::optional<ColorRef> brushColor(std::uint32_t ih) const;
   void selectClipRegion(const EmfRecordView& r);
   void gradientFill(const EmfRecordView& r);
   void comment(const EmfRecordView& r);

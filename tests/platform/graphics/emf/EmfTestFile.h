@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace folion::platform::gfx::test {
 
@@ -19,6 +20,11 @@ public:
   EmfTestFile& record(std::uint32_t type, std::initializer_list<std::uint32_t> payload) {
     words({type, std::uint32_t(8 + 4 * payload.size())});
     words(payload);
+    return *this;
+  }
+  EmfTestFile& record(std::uint32_t type, const std::vector<std::uint32_t>& payload) {
+    words({type, std::uint32_t(8 + 4 * payload.size())});
+    for (std::uint32_t v : payload) words({v});
     return *this;
   }
   EmfTestFile& raw(const std::string& bytes) {
