@@ -347,6 +347,48 @@ public:
   TParagraph* ColFirst() const;  // first cell of this paragraph's row
   TParagraph* ColLast() const;
   TParagraph* prevcell() const;
+  TParagraph* ParentTable() const { return GetParentTable(); }
+  TParagraph* ParentRow() const { return GetParentRow(); }
+  TParagraph* ParentCell() const { return GetParentCell(); }
+  TParagraph* ParentParentTable() const;  // the table around the enclosing table
+  TParagraph* ParentParentRow() const;    // the row holding the enclosing table
+  TParagraph* ParentGroup() const;        // the nearest row group above
+  TParagraph* ParentBand() const;         // the nearest report band above
+  // The cell of Table that holds this paragraph (at any depth), nullptr when none does.
+  TParagraph* ParentCellFromTable(const TParagraph* Table) const;
+  bool IsHeaderRow() const;  // this paragraph's row (or this row) repeats as a header
+  // Tables among the direct children.
+  TParagraph* Tables(std::int32_t i) const;
+  std::int32_t TableCount() const;
+  TParagraph* get_Rows(std::int32_t i) const;  // row i of the table
+  TParagraph* Rows(std::int32_t i) const { return get_Rows(i); }
+  TParagraph* template_rows(std::int32_t i) const;
+  TParagraph* get_Cols(std::int32_t i) const;  // cell i of the row
+  TParagraph* Cols(std::int32_t i) const { return get_Cols(i); }
+  // Neighbours inside the row (nullptr at its ends); ColLeft/ColRight step over merged ranges.
+  TParagraph* ColPrior() const;
+  TParagraph* ColNext() const;
+  TParagraph* ColLeft() const;
+  TParagraph* ColRight() const;
+  // Offset of the cell in its row in twips, from the cells' own widths (COLWIDTH).
+  std::int32_t ColXOffTw() const;
+  TParagraph* ColsByXOff(std::int32_t x) const;
+  // The cell above/below: same cell number, or (XLog) the same twips offset.
+  TParagraph* RowUp() const;
+  TParagraph* RowDown() const;
+  TParagraph* RowUpXLog() const;
+  TParagraph* RowDownXLog() const;
+  // A cell of the next/prior row at BestColNr, or that row's last cell when it is shorter.
+  TParagraph* GetRowNext(std::int32_t BestColNr) const;
+  TParagraph* GetRowPrior(std::int32_t BestColNr) const;
+  // Spans: the cell that starts the merged area holding this cell and the last cell of its
+  // horizontal/vertical range. A stray continuation without a start counts as a plain cell.
+  bool RowMerge() const;
+  std::int32_t RowSpan() const;
+  TParagraph* StartSpan() const;
+  TParagraph* StartSpanH() const;
+  TParagraph* EndSpanH() const;
+  TParagraph* EndSpanV() const;
 
   // --- inheritance ---
   bool AGetInherited(int code, int& value) const override;
