@@ -84,7 +84,8 @@ std::u16string GetNumberText(const TVoRTFNumberStyleCollection& numbers, const T
       if (E->FGroup > 0 && ownLevel == 0) ownLevel = 1;
     }
     int b = level;
-    for (const TParagraph* P = &par; P && b >= 0; P = P->prev()) {
+    // Only levels 1–9 have slots: once b is below 1 nothing more can fill one.
+    for (const TParagraph* P = &par; P && b >= 1; P = P->prev()) {
       if (P->Number == 0) continue;
       const int v = inheritedLevel(*P);
       if (v > b) continue;

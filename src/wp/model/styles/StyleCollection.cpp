@@ -298,8 +298,9 @@ TVoRTFStyleElement* TVoRTFStyleCollection::FindStyle(std::u16string_view StyleNa
   TVoRTFStyleElement* found = nullptr;
   if (!StyleName.empty()) {
     if (StyleName.find(u' ') != std::u16string_view::npos) {
+      const std::u16string folded = platform::foldCase(StyleName);
       for (const auto& e : FItems)
-        if (platform::equalsIgnoreCase(e->FFullName, StyleName)) {
+        if (e->FFoldedFullName.size() == folded.size() && e->FFoldedFullName == folded) {
           found = e.get();
           break;
         }

@@ -58,6 +58,7 @@ void TVoRTFStyleElement::SetTextStyle(const TVoTextStyle& holder) {
 void TVoRTFStyleElement::SetName(std::u16string_view name) {
   FFullName = std::u16string(name);
   FTextStyle->FName = FFullName;
+  FFoldedFullName = platform::foldCase(name);
   std::size_t blank = name.find(u' ');
   if (blank != std::u16string_view::npos) {
     FLowercaseName = platform::toLower(name.substr(0, blank));

@@ -47,6 +47,7 @@ public:
   std::int32_t FLevelInGroup = 0;
   bool FUsed = false;
   std::u16string FFullName;
+  std::u16string FFoldedFullName;  // FFullName without case, for names with blanks
   std::u16string FLowercaseName;
   std::int32_t FLowercaseNameLen = 0;
   std::u16string FCSSClassName;
