@@ -83,6 +83,34 @@ TEST_F(RenderEmfCommand, PdfTextIsExtractableAndSvgIsWritten) {
   EXPECT_NE(platform::readFile(path("out.txt")).find("Folion metafile text"), std::string::npos);
 }
 
+TEST_F(RenderEmfCommand, TraceAloneOrBesideThePicture) {
+  // A .txt output holds the operations: the red block and the text with its font.
+  const Result alone = render({path("in.emf"), "-o", path("out.txt")});
+  ASSERT_EQ(alone.code, 0) << alone.err;
+  const std::string trace = platform::readFile(path("out.txt"));
+  EXPECT_NE(trace.find("FILLRECT 10 10 110 110 #ff0000\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\"Liberation Sans\" -20 #000000 \"Folion metafile text\" dx["), std::string::npos) << trace;
+  EXPECT_FALSE(fs::exists(path("out.png")));
+
+  // Beside a picture, the trace is the same and the picture is still drawn.
+  const Result both = render({path("in.emf"), "-o", path("out.png"), "--trace", path("both.txt")});
+  ASSERT_EQ(both.code, 0) << both.err;
+  EXPECT_NE(both.out.find("trace -> " + path("both.txt")), std::string::npos) << both.out;
+  EXPECT_EQ(platform::readFile(path("both.txt")), trace);
+  EXPECT_EQ(decodePng(platform::readFile(path("out.png")), InputLimits{}).pixel(50, 50), 0xFFFF0000u);
+
+  // --trace alone needs no picture output.
+  ASSERT_EQ(render({path("in.emf"), "--trace", path("only.txt")}).code, 0);
+  EXPECT_EQ(platform::readFile(path("only.txt")), trace);
+
+  const Result twice = render({path("in.emf"), "-o", path("a.txt"), "--trace", path("b.txt")});
+  EXPECT_EQ(twice.code, 2);
+  EXPECT_NE(twice.err.find("already the trace"), std::string::npos) << twice.err;
+  const Result unwritable = render({path("in.emf"), "-o", path("x.png"), "--trace", path("missing/dir/t.txt")});
+  EXPECT_EQ(unwritable.code, 1);
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+}
+
 TEST_F(RenderEmfCommand, BadArgumentsAndInputs) {
   struct Case {
     std::vector<std::string> args;
