@@ -178,7 +178,17 @@ LUMO_EXPORT int32_t LUMO_SetIProp(LumoHandle h, int32_t id, int32_t value) {
 }
 
 LUMO_EXPORT intptr_t LUMO_ExecCommand(LumoHandle h, int32_t id, intptr_t value, void* buf, int32_t len) {
-  return call<intptr_t>(h, 0, [&] { return fmt("ExecCommand h=%u %d len=%d", h, id, len); },
+  return call<intptr_t>(h, 0,
+                        [&] {
+                          std::string line = fmt("ExecCommand h=%u %d len=%d", h, id, len);
+                          if (id == LUMO_CMD_EMBEDDATA && value != 0) {
+                            const auto* r = reinterpret_cast<const TEmDataRec*>(value);
+                            line += fmt(" data=%s len=%d x=%d y=%d w=%d h=%d params=%s options=%d",
+                                        r->DataPtr ? "set" : "null", r->DataLen, r->X, r->Y, r->W, r->H,
+                                        r->Params ? r->Params : "", r->Options);
+                          }
+                          return line;
+                        },
                         [&](ConvelloEngine& e) { return e.execCommand(id, value, buf, len); });
 }
 

@@ -222,5 +222,38 @@ TEST_F(FlowTest, ImagesFromFilesAreKeptForClones) {
   EXPECT_EQ(std::count(images.output.begin(), images.output.end(), '\n'), 2 + 2) << images.output;
 }
 
+TEST_F(FlowTest, EmbeddedDataIsDrawnWhenItIsAnImageAndRecordedOtherwise) {
+  platform::gfx::Image image(4, 4);
+  for (std::int32_t y = 0; y < 4; ++y)
+    for (std::int32_t x = 0; x < 4; ++x) image.row(y)[x] = 0xFF00FF00u;
+  const std::string png = platform::gfx::encodePng(image);
+  TPDFInterface pdf;
+  start(pdf);
+  ASSERT_EQ(pdf.BeginDoc(utf8ToUtf16(path("embed.pdf")), LUMO_USESTREAM_FILE), 1);
+  pdf.StartPage();
+  TEmDataRec rec;
+  std::memset(&rec, 0, sizeof rec);
+  rec.DataPtr = png.data();
+  rec.DataLen = static_cast<std::int32_t>(png.size());
+  rec.X = 10, rec.Y = 20, rec.W = 40, rec.H = 40;
+  rec.Params = "kind=png";
+  EXPECT_EQ(pdf.ExecIntCommand(LUMO_CMD_EMBEDDATA, reinterpret_cast<std::intptr_t>(&rec)), 1);
+  const char other[] = "not an image";
+  rec.DataPtr = other;
+  rec.DataLen = sizeof other;
+  messages.clear();
+  EXPECT_EQ(pdf.ExecIntCommand(LUMO_CMD_EMBEDDATA, reinterpret_cast<std::intptr_t>(&rec)), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].second.find(u"13 bytes"), std::u16string::npos);
+  EXPECT_EQ(pdf.ExecIntCommand(LUMO_CMD_EMBEDDATA, 0), 0);
+  pdf.EndPage();
+  pdf.EndDoc();
+  EXPECT_EQ(count("ExecCommand h=" + std::to_string(pdf.FPDF()) +
+                  " 24 len=0 data=set len=" + std::to_string(png.size()) + " x=10 y=20 w=40 h=40 params=kind=png"),
+            1);
+  const ToolResult images = runTool("pdfimages -list " + shellQuote(path("embed.pdf")));
+  EXPECT_EQ(std::count(images.output.begin(), images.output.end(), '\n'), 2 + 1) << images.output;
+}
+
 }  // namespace
 }  // namespace folion::convello::test

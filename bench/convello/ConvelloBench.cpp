@@ -1,0 +1,95 @@
+// The whole road from metafile to PDF (binding, engine library, cairo, the qpdf pass) over the
+// corpus metafiles with one and two workers, and the cost of starting and stopping an engine.
+
+#include "pdfengine/PDFInterface.h"
+#include "platform/graphics/device/HandleAnchor.h"
+#include "platform/graphics/emf/Metafile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace gfx = folion::platform::gfx;
+using folion::pdf::TPDFInterface;
+
+struct LoadedMetafile {
+  std::unique_ptr<gfx::Metafile> metafile;
+  std::unique_ptr<gfx::HandleAnchor<gfx::Metafile, FOLION_HANDLE_MAGIC_METAFILE>> anchor;
+};
+
+const std::vector<LoadedMetafile>& corpus() {
+  static const std::vector<LoadedMetafile> all = [] {
+    std::vector<LoadedMetafile> v;
+    const std::filesystem::path dir = std::filesystem::path(FOLION_SOURCE_DIR) / "../shared/corpus/emf";
+    std::vector<std::filesystem::path> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path());
+    std::sort(names.begin(), names.end());
+    for (const auto& n : names) {
+      try {
+        LoadedMetafile m;
+        m.metafile = std::make_unique<gfx::Metafile>(gfx::Metafile::fromFile(n));
+        m.anchor = std::make_unique<gfx::HandleAnchor<gfx::Metafile, FOLION_HANDLE_MAGIC_METAFILE>>(m.metafile.get());
+        v.push_back(std::move(m));
+      } catch (const std::exception&) {
+      }
+    }
+    return v;
+  }();
+  return all;
+}
+
+// Each metafile into its own PDF kept in memory (UseStream 2), as `folion convert` does.
+void convertShare(TPDFInterface& pdf, std::atomic<std::size_t>& next) {
+  const auto& all = corpus();
+  for (std::size_t i = next++; i < all.size(); i = next++) {
+    pdf.BeginDoc(u"", LUMO_USESTREAM_MEMORY);
+    pdf.DrawMetafile(all[i].anchor->handle(), 0, 0, 0, 0);
+    pdf.EndDoc();
+    benchmark::DoNotOptimize(pdf.ExecIntCommand(LUMO_CMD_RESULTSIZE, 0));
+  }
+}
+
+void BM_CorpusToPdf(benchmark::State& state) {
+  const int workers = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<TPDFInterface>> engines;
+  for (int i = 0; i < workers; ++i) {
+    engines.push_back(std::make_unique<TPDFInterface>());
+    if (!engines.back()->StartEngine(CONVELLO_LIBRARY)) {
+      state.SkipWithError("engine library did not start");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int i = 1; i < workers; ++i) threads.emplace_back([&, i] { convertShare(*engines[i], next); });
+    convertShare(*engines[0], next);
+    for (auto& t : threads) t.join();
+  }
+  state.counters["metafiles/s"] =
+      benchmark::Counter(static_cast<double>(corpus().size()) * state.iterations(), benchmark::Counter::kIsRate);
+  // The engines run on threads of their own, so wall time is what counts.
+}
+BENCHMARK(BM_CorpusToPdf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartStopEngine(benchmark::State& state) {
+  for (auto _ : state) {
+    TPDFInterface pdf;
+    if (!pdf.StartEngine(CONVELLO_LIBRARY)) {
+      state.SkipWithError("engine library did not start");
+      return;
+    }
+    pdf.StopEngine();
+  }
+}
+BENCHMARK(BM_StartStopEngine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
