@@ -156,6 +156,11 @@ public:
   bool IsImage(bool OrTextBox) const noexcept;
   bool IsFORMCHECKBOX() const;
 
+  // ---- special text ----
+  // The running set of special-text kinds (bit n = TVoSpecialCharacterAttrKind n) after this
+  // object: an opening object adds its kind, the closing one removes it.
+  std::uint32_t UpdateSpecialTextFlags(std::uint32_t InheritedParFlags, bool UseOpening, bool UseClosing) const;
+
   // ---- the object attribute string ----
   std::string AGetVoSS(bool NoClassAndStyle, bool HandleUTF8) const;
   // Replaces only the persistent mode bits: runtime state (selection, loading) stays.

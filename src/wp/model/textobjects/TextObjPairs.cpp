@@ -3,6 +3,7 @@
 #include "wp/model/textobjects/TextObj.h"
 
 #include "platform/core/Errors.h"
+#include "wp/model/attributes/CharacterAttr.h"
 #include "wp/model/paragraphs/Paragraph.h"
 
 namespace folion::wp {
@@ -158,6 +159,31 @@ TVoTextObj* TVoTextObjEx::GetContainedObject(TVoTextObjTypes OfTypes) const {
     if (p == end.Par) break;
   }
   return nullptr;
+}
+
+std::uint32_t TVoTextObjEx::UpdateSpecialTextFlags(std::uint32_t flags, bool UseOpening, bool UseClosing) const {
+  using K = TVoSpecialCharacterAttrKind;
+  K kind;
+  switch (ObjType()) {
+    case TVoTextObjType::voobjMergeField:
+      kind = Name().find(u"_TOC_") != std::u16string::npos ? K::voTableOfContents : K::voAutomaticText;
+      break;
+    case TVoTextObjType::voobjHyperlink:
+      kind = K::voHyperlink;
+      break;
+    case TVoTextObjType::voobjBookmark:
+      kind = K::voBookmarkedText;
+      break;
+    case TVoTextObjType::voobjTextProtection:
+      kind = K::voProtectedText;
+      break;
+    default:
+      return flags;
+  }
+  const std::uint32_t bit = 1u << static_cast<unsigned>(kind);
+  if (UseOpening && HasMode(voobjIsOpening)) flags |= bit;
+  if (UseClosing && HasMode(voobjIsClosing)) flags &= ~bit;
+  return flags;
 }
 
 }  // namespace folion::wp
