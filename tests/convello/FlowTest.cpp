@@ -222,6 +222,25 @@ TEST_F(FlowTest, ImagesFromFilesAreKeptForClones) {
   EXPECT_EQ(std::count(images.output.begin(), images.output.end(), '\n'), 2 + 2) << images.output;
 }
 
+// What the engine cannot write it says once per engine, through the message callback.
+TEST_F(FlowTest, UnsupportedSettingsAreReportedOnce) {
+  TPDFInterface pdf;
+  pdf.PDF_PDFAMode = 1;
+  pdf.PDF_ThumbNails = pdf::TPDFThumbNails::color_thumbnailes;
+  start(pdf);
+  for (int doc = 0; doc < 2; ++doc) {
+    ASSERT_EQ(pdf.BeginDoc(u"", LUMO_USESTREAM_MEMORY), 1);
+    pdf.EndDoc();
+  }
+  std::vector<std::u16string> notes;
+  for (auto& [n, t] : messages) {
+    if (n == 0) notes.push_back(t);
+  }
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NE(notes[0].find(u"PDF/A"), std::u16string::npos);
+  EXPECT_NE(notes[1].find(u"thumbnails"), std::u16string::npos);
+}
+
 TEST_F(FlowTest, EmbeddedDataIsDrawnWhenItIsAnImageAndRecordedOtherwise) {
   platform::gfx::Image image(4, 4);
   for (std::int32_t y = 0; y < 4; ++y)
