@@ -23,6 +23,7 @@ constexpr std::uint32_t kTextOptionsPassed = TextOutOption::opaque | TextOutOpti
                                              TextOutOption::pdy;
 constexpr std::uint32_t kRopPatCopy = 0x00F00021, kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
 constexpr std::uint32_t kPsGeometric = 0x00010000;
+constexpr std::size_t kMaxFramedRegionRects = 256;
 
 bool finite(const XForm& m) noexcept {
   return std::isfinite(m.m11) && std::isfinite(m.m12) && std::isfinite(m.m21) && std::isfinite(m.m22) &&
@@ -31,6 +32,22 @@ bool finite(const XForm& m) noexcept {
 
 Rect rectFromExtent(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy) {
   return {x, y, static_cast<std::int32_t>(std::int64_t(x) + cx), static_cast<std::int32_t>(std::int64_t(y) + cy)};
+}
+
+// Union of many pieces, merged pairwise: one by one, every piece would be cut against all the
+// pieces before it. Stops at the region size limit with what was merged so far.
+ClipRegion uniteAll(std::vector<ClipRegion> parts) {
+  while (parts.size() > 1) {
+    std::vector<ClipRegion> next;
+    next.reserve(parts.size() / 2 + 1);
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+      if (!parts[i].unite(parts[i + 1])) return std::move(parts[i]);
+      next.push_back(std::move(parts[i]));
+    }
+    if (parts.size() % 2) next.push_back(std::move(parts.back()));
+    parts = std::move(next);
+  }
+  return parts.empty() ? ClipRegion{} : std::move(parts.front());
 }
 
 // Where the ray from the centre of box through p meets the ellipse inscribed in box.
@@ -651,13 +668,32 @@ void EmfPlayer::regionFill(const EmfRecordView& r) {
     for (const Rect& rc : rects) FDevice.fillRect(rc, *color);
     return;
   }
+  const std::int32_t w = std::clamp(r.i32(32), 0, 1 << 20), h = std::clamp(r.i32(36), 0, 1 << 20);
+  if (rects.size() > kMaxFramedRegionRects) {
+    // Region arithmetic grows with the square of the pieces; a hostile region is framed piece
+    // by piece instead, which may show lines between touching pieces.
+    debugOutput(emfRecordContext(FMetafile.sourceName(), r.index(), r.type()) + "region of " +
+                std::to_string(rects.size()) + " rectangles framed piece by piece");
+    for (const Rect& rc : rects) {
+      const Rect n = rc.normalized();
+      const auto fw = static_cast<std::int32_t>(std::min<std::int64_t>(w, std::int64_t(n.right) - n.left));
+      const auto fh = static_cast<std::int32_t>(std::min<std::int64_t>(h, std::int64_t(n.bottom) - n.top));
+      const Rect sides[] = {{n.left, n.top, n.right, n.top + fh},
+                            {n.left, n.bottom - fh, n.right, n.bottom},
+                            {n.left, n.top + fh, n.left + fw, n.bottom - fh},
+                            {n.right - fw, n.top + fh, n.right, n.bottom - fh}};
+      for (const Rect& side : sides)
+        if (!side.isEmpty()) FDevice.fillRect(side, *color);
+    }
+    return;
+  }
   // The frame is what the region loses when shrunk by the frame's width and height: the parts
   // that a shift by either in any direction moves outside.
-  const std::int32_t w = std::clamp(r.i32(32), 0, 1 << 20), h = std::clamp(r.i32(36), 0, 1 << 20);
-  ClipRegion region, inner;
+  std::vector<ClipRegion> pieces;
   for (const Rect& rc : rects)
-    if (!rc.normalized().isEmpty() && !region.unite(ClipRegion(rc.normalized()))) break;
-  inner = region;
+    if (!rc.normalized().isEmpty()) pieces.emplace_back(rc.normalized());
+  const ClipRegion region = uniteAll(std::move(pieces));
+  ClipRegion inner = region;
   const Point shifts[] = {{w, 0}, {-w, 0}, {0, h}, {0, -h}};
   for (const Point d : shifts) {
     ClipRegion moved;
@@ -686,13 +722,14 @@ void EmfPlayer::selectClipRegion(const EmfRecordView& r) {
   }
   // Region rectangles are in the metafile's device units: map them as playback maps the frame.
   const XForm toDevice = FPlayback.combined(FBaseToDevice);
-  ClipRegion region;
+  std::vector<ClipRegion> pieces;
   for (const Rect& rc : regionRects(r, 16, size)) {
     const PointF a = toDevice.apply({double(rc.left), double(rc.top)});
     const PointF b = toDevice.apply({double(rc.right), double(rc.bottom)});
     const Rect mapped = Rect{roundCoord(a.x), roundCoord(a.y), roundCoord(b.x), roundCoord(b.y)}.normalized();
-    if (!mapped.isEmpty() && !region.unite(ClipRegion(mapped))) break;
+    if (!mapped.isEmpty()) pieces.emplace_back(mapped);
   }
+  ClipRegion region = uniteAll(std::move(pieces));
   if (mode == RegionMode::copyMode && FInitialClip) region.intersect(*FInitialClip);
   FDevice.selectClipRegion(region, mode);
 }
