@@ -1,5 +1,6 @@
 #include "TextObjFixture.h"
 
+#include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/attributes/CharacterAttr.h"
 #include "wp/model/attributes/TextStyle.h"
 #include "wp/model/textobjects/CharAttrStack.h"
@@ -22,13 +23,13 @@ std::string dumpCa(const TVoCharAttr& ca) {
 class CharAttrStackTest : public TextObjTest {
 protected:
   CharAttrStackTest() {
-    add(u"red", u"SPAN", "color:#FF0000;");
-    add(u"A", u"nav", "font-weight:bold;");
-    add(u"big", u"", "font-size:20pt;");
+    add(u"red", u"SPAN", voat::CharColor, 5);
+    add(u"A", u"nav", voat::CharStyleON, 1);
+    add(u"big", u"", voat::CharFontSize, 40);
   }
-  void add(std::u16string name, std::u16string cls, const char* css) {
+  void add(std::u16string name, std::u16string cls, int code, int value) {
     auto s = std::make_unique<TVoTextStyle>(props);
-    s->ASetVoSS(css, false);
+    s->ASet(code, value);
     styles[{name, cls}] = std::move(s);
   }
   TVoCharAttrStack stack(TVoCharAttrStack::TOptions opt = {}) {
@@ -55,7 +56,7 @@ TEST_F(CharAttrStackTest, NestedPairsPushAndPopByTag) {
   span->SetStyleName(u"red");
   TVoTextObjEx* link = put(p, T::voobjHyperlink, kObjectOpenChar, u"", 2);
   link->SetStyleName(u"nav");
-  link->MakeStyle(true)->ASetVoSS("font-size:20pt;", false);
+  link->MakeStyle(true)->ASet(voat::CharFontSize, 24);
   TVoTextObjEx* stray = put(p, T::voobjSPANStyle, kObjectCloseChar, u"", 9);
   TVoTextObjEx* linkEnd = put(p, T::voobjHyperlink, kObjectCloseChar, u"", 2);
   TVoTextObjEx* spanEnd = put(p, T::voobjSPANStyle, kObjectCloseChar, u"", 1);

@@ -1,5 +1,6 @@
 #include "TextObjFixture.h"
 
+#include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/attributes/AttrSwitches.h"
 #include "wp/model/attributes/TextStyle.h"
 #include "platform/core/ScopeGuard.h"
@@ -118,9 +119,12 @@ class TextObjStyleString : public TextObjTest {};
 TEST_F(TextObjStyleString, StyleTravelsBetweenPropertiesObjects) {
   TParagraph* p = par(u"x");
   TVoTextObjEx* span = put(p, T::voobjSPANStyle, kObjectOpenChar, u"s");
-  span->MakeStyle(true)->ASetVoSS("font-family:'Courier New';font-size:14pt;font-weight:bold;", false);
+  TVoTextStyle* st = span->MakeStyle(true);
+  props.AddFontName(u"Arial");
+  st->ASet(voat::CharFont, props.AddFontName(u"Courier New"));
+  st->ASet(voat::CharFontSize, 28);
   const std::string s = span->AGetVoSS(false, true);
-  ASSERT_NE(s.find("Style:[["), std::string::npos) << s;
+  ASSERT_NE(s.find("Courier New"), std::string::npos) << s;
 
   // Another properties object with a different font table.
   TVoRTFProps other;
@@ -138,6 +142,8 @@ TEST_F(TextObjStyleString, StyleTravelsBetweenPropertiesObjects) {
   ASSERT_NE(raw->MakeStyle(false), nullptr);
   EXPECT_EQ(raw->AGetVoSS(false, true), s);
   EXPECT_EQ(raw->Style()->FRTFProps, &other);
+  // The font is found by name in the other table, not by number.
+  EXPECT_EQ(other.GetFontName(raw->Style()->AGetDef(voat::CharFont, -1)), u"Courier New");
 }
 
 TEST(TextObjAttrString, EightBitTextInTheSystemCodePage) {
