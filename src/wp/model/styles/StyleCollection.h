@@ -85,7 +85,21 @@ public:
   void SetVoCSS(std::string_view AllStyles, bool Merge, std::uint32_t UsedByMask = voAllStyleUsers);
   void SetVoCSS(const std::vector<std::string>& lines, bool Merge, std::uint32_t UsedByMask = voAllStyleUsers);
   void SaveToFile(const std::string& FileName) const;
-  void LoadFromFile(const std::string& FileName, bool Merge, std::uint32_t UsedByMask = voAllStyleUsers);
+  void LoadFromFile(const std::string& FileName, bool Merge, std::uint32_t UsedByMask = voAllStyleUsers,
+                    bool AsCSSFormat = false);
+  void LoadCSS(const std::string& FileName, bool Merge) { LoadFromFile(FileName, Merge, voAllStyleUsers, true); }
+
+  // ---- CSS forms ----
+  void GetCSSStringList(std::vector<std::string>& list) const;
+  std::string GetCSS() const;
+  // Hands the text to the registered CSS reader; raises "CSS Support requires unit VoIOCSS."
+  // when none is registered.
+  virtual void SetCSS(std::string_view CSSString, bool Merge, std::uint32_t UsedByMask = voAllStyleUsers,
+                      bool AddEmptyStyles = false);
+  using TVoStyleCSSReader = std::function<void(TVoRTFStyleCollection& styles, std::string_view css, bool clearFirst,
+                                               std::uint32_t usedByMask, bool addEmptyStyles)>;
+  // Process-wide; the HTML layer registers its reader at start-up (an empty reader unregisters).
+  static void RegisterCSSReader(TVoStyleCSSReader reader);
   int GetStringList(std::vector<std::u16string>& list, bool AddDefault, std::u16string_view ThisName) const;
 
   // ---- hooks for descendants ----

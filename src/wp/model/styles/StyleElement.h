@@ -75,6 +75,10 @@ public:
   std::uint32_t UsedBy() const { return FUsedBy; }
   bool Locked() const { return FLock.contains(TVoRTFStyleElementLock::voClearDoesNotDelete); }
 
+  // Removes what this style defines from the paragraphs that use it, in every holder the
+  // collection's document walk visits; returns the number of such paragraphs.
+  int OverwritePar(bool ClearParAttr, bool ClearCharAttr);
+
   // Copies the attributes of another element's holder.
   virtual void Assign(const TVoRTFStyleElement& source);
   // The name, "=", and the holder's attribute string.

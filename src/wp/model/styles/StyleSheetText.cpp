@@ -144,8 +144,12 @@ void TVoRTFStyleCollection::SaveToFile(const std::string& FileName) const {
   platform::writeFileAtomic(FileName, GetVoCSS());
 }
 
-void TVoRTFStyleCollection::LoadFromFile(const std::string& FileName, bool Merge, std::uint32_t UsedByMask) {
-  SetVoCSS(platform::readFile(FileName), Merge, UsedByMask);
+void TVoRTFStyleCollection::LoadFromFile(const std::string& FileName, bool Merge, std::uint32_t UsedByMask,
+                                         bool AsCSSFormat) {
+  if (AsCSSFormat)
+    SetCSS(platform::readFile(FileName), Merge, UsedByMask);
+  else
+    SetVoCSS(platform::readFile(FileName), Merge, UsedByMask);
 }
 
 }  // namespace folion::wp

@@ -147,5 +147,59 @@ TEST_F(StyleSheet, FilesRoundTrip) {
   EXPECT_NE(copy.GetStyle(u"Normal"), nullptr);  // a failed load changes nothing
 }
 
+TEST_F(StyleSheet, CssFormsAndTheReaderSeam) {
+  TVoRTFStyleElement* e = styles.Add(u"Body Text");
+  e->TextStyle().ASet(voat::IndentLeft, 1440);
+  const std::string css = styles.GetCSS();
+  EXPECT_TRUE(css.starts_with("Body_Text{")) << css;
+  EXPECT_TRUE(css.ends_with("}")) << css;
+  EXPECT_EQ(css.find('\n'), std::string::npos);
+  try {
+    styles.SetCSS("p{}", false);
+    FAIL() << "no exception";
+  } catch (const EVoError& err) {
+    EXPECT_STREQ(err.what(), "CSS Support requires unit VoIOCSS.");
+  }
+  bool clearFirst = false;
+  TVoRTFStyleCollection::RegisterCSSReader(
+      [&](TVoRTFStyleCollection& target, std::string_view text, bool clear, std::uint32_t, bool) {
+        EXPECT_EQ(&target, &styles);
+        EXPECT_EQ(text, "p{}");
+        clearFirst = clear;
+      });
+  styles.SetCSS("p{}", false);
+  EXPECT_TRUE(clearFirst);
+  TVoRTFStyleCollection::RegisterCSSReader({});
+}
+
+TEST_F(StyleSheet, OverwriteParRemovesTheStylesSettings) {
+  TVoRTFStyleElement* e = styles.Add(u"Bold");
+  e->TextStyle().ASet(voat::IndentLeft, 100);
+  e->TextStyle().ASet(voat::CharFontSize, 2400);
+  TParagraph* p = block.Add();
+  TParagraph* other = block.Add();
+  for (TParagraph* x : {p, other}) {
+    x->ASetBaseStyle(e->FStyleID);
+    x->ASet(voat::IndentLeft, 50);
+    x->ASet(voat::IndentFirst, 7);
+    TVoCharAttr ca;
+    ca.Set(voat::CharFontSize, 2000);
+    ca.Set(voat::CharFont, 0);
+    x->Insert(0, u"ab", ca);
+  }
+  other->ASetBaseStyle(0);
+  styles.FEnumDocumentHolders = [&](const std::function<void(TVoTextStyle&)>& visit) {
+    for (TParagraph* x = block.FirstPar(); x; x = x->Next()) visit(*x);
+  };
+  EXPECT_EQ(e->OverwritePar(true, true), 1);
+  EXPECT_FALSE(p->AHasAttrib(voat::IndentLeft));
+  EXPECT_EQ(p->AGetDef(voat::IndentFirst, 0), 7);
+  TVoCharAttr after;
+  ASSERT_TRUE(p->GetCharAttrAt(1, after));
+  EXPECT_FALSE(after.Has(voat::CharFontSize));
+  EXPECT_TRUE(after.Has(voat::CharFont));
+  EXPECT_TRUE(other->AHasAttrib(voat::IndentLeft));
+}
+
 }  // namespace
 }  // namespace folion::wp::test

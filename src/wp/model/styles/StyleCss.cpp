@@ -1,0 +1,89 @@
+// CSS forms of a style collection and removing a style's settings from its paragraphs.
+#include "wp/model/attributes/AttrSwitches.h"
+#include "wp/model/attributes/RTFProps.h"
+#include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/styles/StyleCollection.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/Utf.h"
+
+#include <mutex>
+
+namespace folion::wp {
+namespace {
+
+std::mutex& readerLock() {
+  static std::mutex m;
+  return m;
+}
+TVoRTFStyleCollection::TVoStyleCSSReader& reader() {
+  static TVoRTFStyleCollection::TVoStyleCSSReader r;
+  return r;
+}
+
+}  // namespace
+
+void TVoRTFStyleCollection::RegisterCSSReader(TVoStyleCSSReader r) {
+  std::lock_guard lock(readerLock());
+  reader() = std::move(r);
+}
+
+void TVoRTFStyleCollection::SetCSS(std::string_view CSSString, bool Merge, std::uint32_t UsedByMask,
+                                   bool AddEmptyStyles) {
+  TVoStyleCSSReader r;
+  {
+    std::lock_guard lock(readerLock());
+    r = reader();
+  }
+  if (!r) throw EVoError("CSS Support requires unit VoIOCSS.");
+  r(*this, CSSString, !Merge, UsedByMask, AddEmptyStyles);
+}
+
+void TVoRTFStyleCollection::GetCSSStringList(std::vector<std::string>& list) const {
+  for (const auto& e : FItems) {
+    if (e->FFullName.empty()) continue;
+    const std::u16string name = e->NameNoSpace();
+    list.push_back((voUseUTF8() ? platform::utf16ToUtf8(name) : platform::utf16ToSystem(name)) + "{" +
+                   e->TextStyle().AGet_CSS(true, true, false, true, false, false) + "}");
+  }
+}
+
+std::string TVoRTFStyleCollection::GetCSS() const {
+  std::vector<std::string> lines;
+  GetCSSStringList(lines);
+  std::string out;
+  for (const std::string& l : lines) {
+    if (!out.empty()) out += "\r\n";
+    out += l;
+  }
+  return out;
+}
+
+int TVoRTFStyleElement::OverwritePar(bool ClearParAttr, bool ClearCharAttr) {
+  int changed = 0;
+  const TVoTextStyle& style = TextStyle();
+  auto& enumerate = FCollection->FEnumDocumentHolders;
+  if (!enumerate) return 0;
+  TVoAttrCache& cache = FARTFProps->Attributes();
+  enumerate([&](TVoTextStyle& holder) {
+    auto* par = dynamic_cast<TParagraph*>(&holder);
+    if (!par || par->FStyle != FStyleID) return;
+    ++changed;
+    if (ClearParAttr) par->ADelAllDefinedIn(style);
+    if (!ClearCharAttr) return;
+    for (std::int32_t i = 0; i < par->CharCount(); ++i) {
+      const std::uint32_t w = par->GetCharAttr(i);
+      TVoCharAttr ca;
+      if (!cache.GetCharAttr(w & kCharAttrIndexMask, ca)) continue;
+      bool touched = false;
+      for (int code = 1; code <= voatLastCharCode; ++code)
+        if (ca.Has(code) && style.AHasAttrib(code)) {
+          ca.Del(code);
+          touched = true;
+        }
+      if (touched) par->SetCharAttr(i, (w & ~kCharAttrIndexMask) | cache.GetIndex(ca));
+    }
+  });
+  return changed;
+}
+
+}  // namespace folion::wp
