@@ -78,4 +78,36 @@ void BM_EmfPlayToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_EmfPlayToPdf)->Unit(benchmark::kMillisecond);
 
+// A hostile clip region: n × n separate one-pixel pieces, then a rectangle drawn through it.
+std::string manyPieceClip(int n) {
+  std::string b;
+  auto word = [&b](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const std::uint32_t regionSize = 32 + 16 * std::uint32_t(n * n);
+  const std::uint32_t total = 88 + 16 + regionSize + 24 + 20;
+  for (std::uint32_t v : {1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, 10000u, 10000u, 0x464D4520u, 0x10000u, total, 4u})
+    word(v);
+  word(1);  // handles, reserved
+  for (std::uint32_t v : {0u, 0u, 0u, 1000u, 1000u, 250u, 250u}) word(v);
+  for (std::uint32_t v : {75u, 16 + regionSize, regionSize, 5u, 32u, 1u, std::uint32_t(n * n), 0u, 0u, 0u, 0u, 0u}) word(v);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      for (int v : {x * 3, y * 3, x * 3 + 1, y * 3 + 1}) word(std::uint32_t(v));
+  for (std::uint32_t v : {43u, 24u, 0u, 0u, 100u, 100u, 14u, 20u, 0u, 16u, 20u}) word(v);
+  return b;
+}
+
+void BM_EmfClipRegionOfManyPieces(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Metafile m = Metafile::fromBytes(manyPieceClip(n), "bench");
+  for (auto _ : state) {
+    RecordingDevice device;
+    m.play(device, {0, 0, 400, 400}, nullptr);
+    benchmark::DoNotOptimize(device.lines().size());
+  }
+  state.SetLabel(std::to_string(n * n) + " pieces");
+}
+BENCHMARK(BM_EmfClipRegionOfManyPieces)->Arg(16)->Arg(32)->Arg(63)->Unit(benchmark::kMillisecond);
+
 }  // namespace
