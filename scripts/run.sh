@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The main job: set up the machine, build Folion and convert the sample that ships in samples/.
+# The main job: set up the machine, build Folion and turn the metafile that ships in samples/
+# into a PDF through the PDF engine library, then show the text the PDF holds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" release folion
-mkdir -p "$root/build/out"
-"$root/build/release/src/cli/folion" recode --from 1252 --to utf-8 \
-  "$root/samples/welcome-1252.txt" "$root/build/out/welcome-utf8.txt"
-cat "$root/build/out/welcome-utf8.txt"
+bash "$root/scripts/build.sh" release folion folion_convello
+out="$root/build/out"
+mkdir -p "$out"
+"$root/build/release/src/cli/folion" convert "$root/samples/welcome.emf" -o "$out/welcome.pdf" \
+  --title "Welcome to Folion"
+pdftotext "$out/welcome.pdf" -
