@@ -96,6 +96,18 @@ ColorRef averageColor(const Image& image) {
   return rgb(std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n));
 }
 
+// A monochrome pattern paints its 0 bits in the text colour and its 1 bits in the background
+// colour in force; those at creation stand in for those at each use.
+ColorRef monoAverage(const Image& image, ColorRef zero, ColorRef one) {
+  std::uint64_t ones = 0, n = 0;
+  for (std::int32_t y = 0; y < image.height(); ++y)
+    for (std::int32_t x = 0; x < image.width(); ++x, ++n)
+      if (image.straightPixel(x, y) & 0x00FFFFFF) ++ones;
+  if (n == 0) return zero;
+  auto mix = [&](std::uint8_t a, std::uint8_t b) { return std::uint8_t((a * (n - ones) + b * ones) / n); };
+  return rgb(mix(redOf(zero), redOf(one)), mix(greenOf(zero), greenOf(one)), mix(blueOf(zero), blueOf(one)));
+}
+
 }  // namespace
 
 EmfPlayer::EmfPlayer(const Metafile& metafile, Device& device) : FMetafile(metafile), FDevice(device) {}
@@ -791,7 +803,9 @@ void EmfPlayer::patternBrush(const EmfRecordView& r) {
                                     emfRecordContext(FMetafile.sourceName(), r.index(), r.type()));
     FUnpacked->consume(std::uint64_t(pattern.width()) * std::uint64_t(pattern.height()) * 4,
                        emfRecordContext(FMetafile.sourceName(), r.index(), r.type()) + "decoded bitmaps");
-    color = averageColor(pattern);
+    color = static_cast<RT>(r.type()) == RT::createMonoBrush
+                ? monoAverage(pattern, FDevice.textColor(), FDevice.bkColor())
+                : averageColor(pattern);
   } catch (const EImageError& e) {
     debugOutput(e.what());
   }

@@ -230,8 +230,7 @@ TEST(EmfPlayerRecords, RegionFramesAndInversions) {
 }
 
 TEST(EmfPlayerRecords, PatternBrushesPaintTheirAverageColour) {
-  // DIB pattern (red, green) and monochrome pattern (black, white) selected, then a painted
-  // region. A solid average stands in for the pattern.
+  // A pattern selected, then a painted region. A solid average stands in for the pattern.
   const Words square = {32, 1, 1, 0, 0, 0, 0, 0, 0, 0, 10, 10};
   auto painted = [&](std::uint32_t type, const Words& header, const Words& bits) {
     return EmfTestFile()
@@ -242,6 +241,11 @@ TEST(EmfPlayerRecords, PatternBrushesPaintTheirAverageColour) {
         .record(74, concat({{0, 0, 0, 0, 48}, square}));
   };
   EXPECT_EQ(last(play(painted(94, kRedGreenHeader, kRedGreenBits))), "FILLRECT 0 0 10 10 #7f7f00");
+  // A monochrome pattern takes the text colour (red) for 0 and the background colour (blue) for 1.
+  EXPECT_EQ(last(play(EmfTestFile().record(24, {0x0000FF}).record(25, {0xFF0000}).raw(
+                painted(93, kMaskHeader, kMaskBits).bytes().substr(88)))),
+            "FILLRECT 0 0 10 10 #7f007f");
+  // The default colours: black text on white.
   EXPECT_EQ(last(play(painted(93, kMaskHeader, kMaskBits))), "FILLRECT 0 0 10 10 #7f7f7f");
 }
 
