@@ -179,6 +179,16 @@ TEST(EmfPlayerRecords, MaskBltCutsOutWhereTheMaskKeepsTheDestination) {
     EXPECT_EQ(tap.pixels[0], c.first);
     EXPECT_EQ(tap.pixels[1], c.second);
   }
+  // A mask that points past the record stops playback with the record named.
+  const Words bad = concat({{0, 0, 0, 0, 10, 10, 2, 1, 0xAACC0020, 0, 0, f(1), 0, 0, f(1), 0, 0, 0, 0, 128, 40, 168, 8, 0, 0,
+                             0, 176, 48, 900, 4},
+                            kRedGreenHeader, kRedGreenBits, kMaskHeader, kMaskBits});
+  try {
+    play(EmfTestFile().record(78, bad));
+    ADD_FAILURE();
+  } catch (const EMetafileError& e) {
+    EXPECT_NE(std::string(e.what()).find("record 1 (EMR_MASKBLT, type 78)"), std::string::npos) << e.what();
+  }
 }
 
 TEST(EmfPlayerRecords, PlgBltDrawsIntoTheParallelogram) {
