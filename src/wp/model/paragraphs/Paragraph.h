@@ -20,6 +20,7 @@
 #include "platform/core/Assert.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,11 @@ public:
   std::u16string GetSubText(std::int32_t posinpar, std::int32_t len, bool ExcludeObjCodes) const;
   // Text in a code page (0 = the system code page).
   std::string GetMultibyteText(int Codepage) const;
+  // The text in the system code page; ANSIChr is one character (empty for non-text codes).
+  std::string ANSIText() const;
+  std::string ANSIChr(std::int32_t pos_in_par) const;
+  // NumberText followed by the text, with object placeholders shown as ObjectSymbol (0: left out).
+  std::u16string GetText(char16_t ObjectSymbol, std::u16string_view NumberText = {}) const;
   void SetText(std::u16string_view Value);
   std::int32_t CharCountAll() const;  // this paragraph and all descendants
   // The text of this paragraph and all descendants in document order, one line each.
@@ -129,6 +135,16 @@ public:
   void AddFlagAttr(std::int32_t StartPos, std::int32_t Len, std::uint32_t flags);
   void DelFlagAttr(std::int32_t StartPos, std::int32_t Len, std::uint32_t flags);
   bool IsCharStyle(std::int32_t posinpar, std::uint32_t VoSTY_Flag) const;
+  // The effective font size (code 3) of the character at posinpar; 0 when nothing defines it.
+  int FontSizeAtPosition(std::int32_t posinpar);
+  // Sets (value < 0: deletes) a character code in the set of every character and in
+  // FLoadedCharAttr.
+  void ASetAttrInAllCharsAttr(int code, int value);
+  // Removes from every character set the codes that Source itself defines; AndEqualValue only
+  // where the values agree; AndNotDefinedInStyle keeps codes the paragraph's style defines.
+  void ADelAllCharAttrDefinedIn(const TVoTextStyle& Source, bool AndEqualValue, bool AndNotDefinedInStyle);
+  // Adds character style bits to this paragraph and all descendants.
+  void ASetCharStyleRecursive(std::uint32_t VoSTY_Value);
   void ASetRecursive(int code, int value);
   void ADelRecursive(int code);
 
@@ -427,6 +443,8 @@ private:
   std::int32_t InsertRaw(std::int32_t Index, std::u16string_view text, std::uint32_t word);
   void ClearSpellFlagsAround(std::int32_t index);
   TParagraph* TextBoxParent() const;
+  // Edits every distinct character set of the text (and FLoadedCharAttr) once and re-interns it.
+  void RewriteCharSets(const std::function<void(TVoCharAttr&)>& edit);
   // Markers inside `from` and its following siblings (up to `until`) go to this paragraph's end.
   void MarkersToEndOf(const TParagraph& from, const TParagraph* until);
   void MoveChildrenOf(TParagraph& Source, bool atEnd);

@@ -68,7 +68,10 @@ public:
     return it == nextStyles.end() ? 0 : it->second;
   }
   int DefaultStyle() const override { return defaultStyle; }
-  TVoTextStyle* StyleElement(int) const override { return nullptr; }
+  TVoTextStyle* StyleElement(int styleNr) const override {
+    auto it = styles.find(styleNr);
+    return it == styles.end() ? nullptr : it->second;
+  }
   void FormatParagraph(TParagraph& par) override { formatted.push_back(&par); }
 
   // Appends a new top-level paragraph with the given text (attribute index 1).
@@ -85,6 +88,7 @@ public:
   std::vector<TParagraph*> unlinked, cursorMovedTo, textBoxChanges, formatted;
   std::set<TVoParFormatOption> parOptions;
   std::map<int, int> nextStyles;
+  std::map<int, TVoTextStyle*> styles;
   IVoParagraphBlock* next = nullptr;
   bool recordsUndo = false;
   int blockStyle = 0;
