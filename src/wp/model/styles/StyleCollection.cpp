@@ -73,6 +73,11 @@ void TVoRTFStyleCollection::FireCleared() {
   FInClearStyles = false;
 }
 
+std::int32_t TVoRTFStyleCollection::NextNumber() {
+  if (FStyleNr >= voMaxReferableStyleNr) throw ELimitExceeded("voMaxReferableStyleNr", "style numbers exhausted");
+  return ++FStyleNr;
+}
+
 // ---------------------------------------------------------------- bulk
 
 void TVoRTFStyleCollection::Clear() {

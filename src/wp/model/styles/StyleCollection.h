@@ -123,11 +123,13 @@ protected:
   virtual std::string StyleSheetLine(const TVoRTFStyleElement& e) const;
   void FireCleared();
   void ResetCounter(std::int32_t nr) { FStyleNr = nr; }
-  std::int32_t NextNumber() { return ++FStyleNr; }
+  std::int32_t NextNumber();
   std::int32_t StyleNr() const { return FStyleNr; }
+  // Numbers beyond what a paragraph's code 31 can hold (24 bits) never meet the counter.
   void LiftCounter(std::int32_t nr) {
-    if (nr > FStyleNr) FStyleNr = nr;
+    if (nr > FStyleNr && nr <= voMaxReferableStyleNr) FStyleNr = nr;
   }
+  static constexpr std::int32_t voMaxReferableStyleNr = 0x7FFFFF;
   void SetCurr(std::int32_t id, std::int32_t group) {
     FCurrID = id;
     FCurrGroup = group;

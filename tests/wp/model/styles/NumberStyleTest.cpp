@@ -74,6 +74,18 @@ TEST_F(NumberStyles, AddByName) {
   // A number read from a file lifts the counter: later styles never take it again.
   numbers.Add(u"NumSty_500");
   EXPECT_EQ(numbers.Add(u"")->FStyleID, 501);
+  // A number no paragraph can refer to does not exhaust the counter.
+  numbers.Add(u"NumSty_2147483647");
+  EXPECT_EQ(numbers.Add(u"")->FStyleID, 502);
+  EXPECT_EQ(numbers.Add(u"NumSty_x")->FStyleID, -1);
+}
+
+TEST_F(NumberStyles, OutlineListShowsEachLevelsFirstNumber) {
+  std::vector<std::pair<std::u16string, int>> list;
+  EXPECT_EQ(numbers.GetOutlineList(list), 1);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(narrow(list[0].first), "I. A. 1. a) (i) (a) (1) (1) (1) ");
+  EXPECT_EQ(list[0].second, 1);
 }
 
 TEST_F(NumberStyles, OutlineGroupsTakeOneAboveTheHighest) {
