@@ -63,25 +63,12 @@ int TVoRTFStyleElement::OverwritePar(bool ClearParAttr, bool ClearCharAttr) {
   const TVoTextStyle& style = TextStyle();
   auto& enumerate = FCollection->FEnumDocumentHolders;
   if (!enumerate) return 0;
-  TVoAttrCache& cache = FARTFProps->Attributes();
   enumerate([&](TVoTextStyle& holder) {
     auto* par = dynamic_cast<TParagraph*>(&holder);
     if (!par || par->FStyle != FStyleID) return;
     ++changed;
     if (ClearParAttr) par->ADelAllDefinedIn(style);
-    if (!ClearCharAttr) return;
-    for (std::int32_t i = 0; i < par->CharCount(); ++i) {
-      const std::uint32_t w = par->GetCharAttr(i);
-      TVoCharAttr ca;
-      if (!cache.GetCharAttr(w & kCharAttrIndexMask, ca)) continue;
-      bool touched = false;
-      for (int code = 1; code <= voatLastCharCode; ++code)
-        if (ca.Has(code) && style.AHasAttrib(code)) {
-          ca.Del(code);
-          touched = true;
-        }
-      if (touched) par->SetCharAttr(i, (w & ~kCharAttrIndexMask) | cache.GetIndex(ca));
-    }
+    if (ClearCharAttr) par->ADelAllCharAttrDefinedIn(style, false, false);
   });
   return changed;
 }
