@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace folion::platform {
+class ByteStream;
+}
+
 namespace folion::wp {
 
 class TParagraph;
@@ -125,6 +129,13 @@ public:
   TVoObjectOwnerList* ObjectOwner() const noexcept { return FOwnerList; }
   void SetDataCollection(IVoRTFDocument* doc) noexcept { FDataCollection = doc; }
   IVoRTFDocument* DataCollection() const noexcept { return FDataCollection; }
+
+  // Loads embedded data: "clear:" clears the sub-images, "add:name=ext" adds one, otherwise the
+  // text (a format or a file name) chooses the class. False leaves the object unchanged.
+  // Raises when the object has no owner list to keep a new embedded object in.
+  bool LoadObjFromStream(std::u16string_view FileExtension, platform::ByteStream& Stream);
+  // Takes the contents' size times factor unless both sides are within 5 twips already.
+  bool GetWHFromContents(double factor);
 
   // ---- placement ----
   // Moves the object into the first free slot of Par; returns the 1-based slot (0: refused,

@@ -45,6 +45,15 @@ public:
   virtual void BeforeLoadStream() {}
   virtual void BeforeSave() {}
   virtual void AfterSave() {}
+  // Size of the contents in twips; false when the object has none of its own.
+  virtual bool GetContentsWH(std::int32_t& w, std::int32_t& h) const {
+    w = FWidthTW;
+    h = FHeightTW;
+    return w > 0 && h > 0;
+  }
+  virtual void ClearSubImages() {}
+  // Takes a named part (the frames of a multi-image object); false when the class has none.
+  virtual bool AddSubImage(std::u16string_view /*name*/, std::unique_ptr<TVoObject> /*SubObj*/) { return false; }
   // A copy for another document (the data and published properties).
   virtual std::unique_ptr<TVoObject> CreateCopy() const;
 
