@@ -179,6 +179,49 @@ void TVoTextObjEx::SetRelYUntranslated(std::int32_t v) {
   MarkParMustInit();
 }
 
+std::int32_t TVoTextObjEx::RelXTranslated(std::int32_t LeftMargin) const noexcept {
+  return HasMode(voobjPosHRelativeToLeftMargin) ? FRelX + LeftMargin : FRelX;
+}
+
+std::int32_t TVoTextObjEx::RelYTranslated(std::int32_t TopMargin) const noexcept {
+  return HasMode(voobjPosVRelativeToTopMargin) ? FRelY + TopMargin : FRelY;
+}
+
+void TVoTextObjEx::SetRelX(std::int32_t v, std::int32_t LeftMargin) {
+  SetRelXUntranslated(HasMode(voobjPosHRelativeToLeftMargin) ? v - LeftMargin : v);
+}
+
+void TVoTextObjEx::SetRelY(std::int32_t v, std::int32_t TopMargin) {
+  SetRelYUntranslated(HasMode(voobjPosVRelativeToTopMargin) ? v - TopMargin : v);
+}
+
+TTextObjAlign TVoTextObjEx::Align() const noexcept {
+  if (HasMode(voobjPositionAtCenter)) return TTextObjAlign::voalCenter;
+  if (HasMode(voobjPositionAtRight)) return TTextObjAlign::voalRight;
+  return FRelX < 1440 ? TTextObjAlign::voalLeft : TTextObjAlign::voalUnchanged;
+}
+
+void TVoTextObjEx::SetAlign(TTextObjAlign a, std::int32_t PageWidth) {
+  switch (a) {
+    case TTextObjAlign::voalUnchanged:
+      return;
+    case TTextObjAlign::voalLeft:
+      SetMode(Mode() & ~voobjAlignModes);
+      SetRelXUntranslated(720);
+      return;
+    case TTextObjAlign::voalCenter:
+      // Centred by its offset: the centre bit is left to readers that position by it.
+      SetMode(Mode() & ~voobjAlignModes);
+      SetRelXUntranslated((PageWidth - Width()) / 2);
+      return;
+    case TTextObjAlign::voalRight:
+      SetMode((Mode() & ~voobjAlignModes) | modeMask(voobjPositionAtRight));
+      if (FWrap == TTextObjWrap::vowrRight) SetWrap(TTextObjWrap::vowrLeft);
+      SetRelXUntranslated(PageWidth - Width() - 720);
+      return;
+  }
+}
+
 void TVoTextObjEx::MarkParMustInit() const {
   if (TParagraph* p = ParentPar()) p->prop.include(paprMustInit);
 }

@@ -74,6 +74,15 @@ public:
   std::int32_t RelY() const noexcept { return FRelY; }
   void SetRelXUntranslated(std::int32_t v);
   void SetRelYUntranslated(std::int32_t v);
+  // RelX/RelY as properties: with the margin bits stored relative to the section's left/top
+  // margin, which the caller takes from the page settings of the object's section.
+  std::int32_t RelXTranslated(std::int32_t LeftMargin) const noexcept;
+  std::int32_t RelYTranslated(std::int32_t TopMargin) const noexcept;
+  void SetRelX(std::int32_t v, std::int32_t LeftMargin);
+  void SetRelY(std::int32_t v, std::int32_t TopMargin);
+  TTextObjAlign Align() const noexcept;
+  // PageWidth in twips from the document's page settings.
+  void SetAlign(TTextObjAlign a, std::int32_t PageWidth);
   std::int32_t ParentRTFPage() const noexcept { return FParentRTFPage; }
   void SetParentRTFPage(std::int32_t p) noexcept { FParentRTFPage = p; }
 

@@ -56,11 +56,11 @@ bool TVoTextObjEx::LoadObjFromStream(std::u16string_view FileExtension, platform
   if (lower.starts_with(u"add:")) {
     // Sub-images go into the existing embedded object; without one there is nowhere to put them.
     TVoObject* o = ObjRef();
-    const std::u16string_view spec = FileExtension.substr(4);
-    const std::size_t eq = spec.find(u'=');
+    const std::u16string_view addition = FileExtension.substr(4);
+    const std::size_t eq = addition.find(u'=');
     if (!o || eq == std::u16string_view::npos) return false;
-    std::unique_ptr<TVoObject> sub = loadNew(formatOf(spec.substr(eq + 1)), Stream);
-    return sub && o->AddSubImage(spec.substr(0, eq), std::move(sub));
+    std::unique_ptr<TVoObject> sub = loadNew(formatOf(addition.substr(eq + 1)), Stream);
+    return sub && o->AddSubImage(addition.substr(0, eq), std::move(sub));
   }
   std::unique_ptr<TVoObject> obj = loadNew(formatOf(FileExtension), Stream);
   if (!obj) return false;

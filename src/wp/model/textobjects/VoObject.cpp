@@ -1,5 +1,7 @@
 #include "wp/model/textobjects/VoObject.h"
 
+#include "wp/model/textobjects/VoObjectRegistry.h"
+
 #include "platform/core/Assert.h"
 #include "platform/core/Errors.h"
 #include "platform/text/CaseMapping.h"
@@ -61,7 +63,9 @@ bool TVoObject::LoadFromStream(platform::ByteStream& source) {
 std::unique_ptr<TVoObject> TVoObject::CreateCopy() const {
   platform::MemoryStream m;
   const_cast<TVoObject*>(this)->SaveVCL(m, true);
-  auto copy = std::make_unique<TVoObject>();
+  // The copy is of the same registered class, so that it reads its own header back.
+  std::unique_ptr<TVoObject> copy = TVoObjectClassRegistry::Instance().CreateByClassName(ClassName());
+  if (!copy) copy = std::make_unique<TVoObject>();
   m.setPosition(0);
   copy->LoadVCL(m);
   return copy;

@@ -234,3 +234,37 @@ TEST(TextObjKinds, ProtectionImpliesProtectedUnlessEditable) {
 
 }  // namespace
 }  // namespace folion::wp::test
+
+namespace folion::wp::test {
+namespace {
+
+TEST(TextObjPosition, AlignAndMarginRelativeOffsets) {
+  TVoTextObjEx o(TVoTextObjType::voobjImage);
+  o.SetWidth(2000);
+  o.SetWrap(TTextObjWrap::vowrRight);
+  o.SetAlign(TTextObjAlign::voalRight, 12240);
+  EXPECT_EQ(o.RelX(), 9520);
+  EXPECT_EQ(o.Wrap(), TTextObjWrap::vowrLeft);
+  EXPECT_EQ(o.Align(), TTextObjAlign::voalRight);
+  o.SetAlign(TTextObjAlign::voalCenter, 12240);
+  EXPECT_EQ(o.RelX(), 5120);
+  EXPECT_FALSE(o.HasMode(voobjPositionAtRight));
+  EXPECT_EQ(o.Align(), TTextObjAlign::voalUnchanged);
+  o.SetAlign(TTextObjAlign::voalLeft, 12240);
+  EXPECT_EQ(o.RelX(), 720);
+  EXPECT_EQ(o.Align(), TTextObjAlign::voalLeft);
+  o.SetAlign(TTextObjAlign::voalUnchanged, 12240);
+  EXPECT_EQ(o.RelX(), 720);
+
+  o.SetModeBit(voobjPosHRelativeToLeftMargin, true);
+  o.SetRelX(2000, 1440);
+  EXPECT_EQ(o.RelX(), 560);
+  EXPECT_EQ(o.RelXTranslated(1440), 2000);
+  o.SetRelY(300, 1000);
+  EXPECT_EQ(o.RelY(), 300);  // no top-margin bit
+  o.SetModeBit(voobjPosVRelativeToTopMargin, true);
+  EXPECT_EQ(o.RelYTranslated(1000), 1300);
+}
+
+}  // namespace
+}  // namespace folion::wp::test

@@ -201,6 +201,12 @@ TEST(VoObjectRegistry, CreatesByClassNameOrExtensionAndDecodesWrappedBase64) {
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->Data(), "picture bytes");
   EXPECT_EQ(LoadVCLBase64("TVoONothing", wrapped), nullptr);
+  // A copy for another document is of the same class and carries data and properties.
+  a.FObjName = u"orig";
+  std::unique_ptr<TVoObject> copy = a.CreateCopy();
+  EXPECT_EQ(copy->ClassName(), "TVoOTestImage");
+  EXPECT_EQ(copy->Data(), "picture bytes");
+  EXPECT_EQ(copy->FObjName, u"orig");
   reg.Unregister("TVoOTestImage");
   EXPECT_FALSE(reg.IsRegistered("TVoOTestImage"));
 }
