@@ -378,10 +378,11 @@ std::uint32_t TVoTextObjEx::Attach(std::unique_ptr<TVoTextObjEx>& obj, TParagrap
   if (obj->ParentPar() && obj->ParentPar() != Par) return 0;
   if (obj->ParentPar() == Par)
     platform::debugOutput("TVoTextObj.Attach: object names the paragraph but is not in its list");
-  std::uint32_t freeSlots = 0;
-  for (std::uint32_t k = 1; k <= Par->ObjectSlotCount(); ++k)
-    if (!Par->GetVoTextObj(k)) ++freeSlots;
-  if (freeSlots == 0 && Par->ObjectSlotCount() >= voMaxObjectSlots) {
+  // Only a full slot list needs the scan for a free slot.
+  bool full = Par->ObjectSlotCount() >= voMaxObjectSlots;
+  for (std::uint32_t k = 1; full && k <= Par->ObjectSlotCount(); ++k)
+    if (!Par->GetVoTextObj(k)) full = false;
+  if (full) {
     platform::debugOutput("TVoTextObj.Attach: paragraph holds the most objects a character can name");
     return 0;
   }

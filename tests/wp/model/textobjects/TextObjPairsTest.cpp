@@ -268,3 +268,22 @@ TEST(TextObjPosition, AlignAndMarginRelativeOffsets) {
 
 }  // namespace
 }  // namespace folion::wp::test
+
+namespace folion::wp::test {
+namespace {
+
+TEST_F(TextObjAttachTest, SlotNumbersStopAtTheCharacterIndexRange) {
+  TParagraph* p = par();
+  for (std::uint32_t i = 0; i < TVoTextObjEx::voMaxObjectSlots; ++i) {
+    auto o = std::make_unique<TVoTextObjEx>();
+    ASSERT_EQ(TVoTextObjEx::Attach(o, p), i + 1);
+  }
+  auto extra = std::make_unique<TVoTextObjEx>();
+  EXPECT_EQ(TVoTextObjEx::Attach(extra, p), 0u);
+  ASSERT_NE(extra, nullptr);  // refused: the caller still owns it
+  std::unique_ptr<TVoTextObj> freed = p->UnlinkObject(10);
+  EXPECT_EQ(TVoTextObjEx::Attach(extra, p), 10u);
+}
+
+}  // namespace
+}  // namespace folion::wp::test
