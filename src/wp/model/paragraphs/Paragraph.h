@@ -341,6 +341,20 @@ public:
   TParagraph* AppendNewTable(bool DontCopyStyle = false);
   TParagraph* AppendNewRow(bool DontCopyStyle = false, TParagraph* LastRow = nullptr);
   TParagraph* AppendNewCell(bool DontCopyStyle = false, std::int32_t colspan = 1);
+  // Repairs the shape of the table this paragraph belongs to (or is): non-rows in the table
+  // and non-cells in a row are wrapped or turned into cells, empty tables and rows get one
+  // cell, continuations without a start lose the flag. True when anything changed.
+  bool ValidateTable();
+  // Validates the table, then marks its first HeaderRow rows as header rows and its last
+  // FooterRow rows (not overlapping the header) as footer rows; other rows lose both marks.
+  void CheckTable(std::int32_t HeaderRow, std::int32_t FooterRow);
+  // Gives every row as many cells as the widest row; returns the number of cells added.
+  std::int32_t AdjustTableRow();
+  // A new row after this paragraph's row (or the last row) with the same, empty cells.
+  TParagraph* RowAppend();
+  // Moves BeforeRow and the rows after it into a new table after this table; nullptr when
+  // BeforeRow is not a row of the table or is its first row.
+  TParagraph* SplitTable(TParagraph* BeforeRow);
   bool IsCell() const;
   bool IsTable() const noexcept { return FParagraphType == TVoParagraphType::voIsTable; }
   bool IsRow() const noexcept { return FParagraphType == TVoParagraphType::voIsTableRow; }
@@ -445,6 +459,7 @@ private:
   TParagraph* TextBoxParent() const;
   // Edits every distinct character set of the text (and FLoadedCharAttr) once and re-interns it.
   void RewriteCharSets(const std::function<void(TVoCharAttr&)>& edit);
+  TParagraph* OwnTable() const;  // this table or the enclosing one
   // Markers inside `from` and its following siblings (up to `until`) go to this paragraph's end.
   void MarkersToEndOf(const TParagraph& from, const TParagraph* until);
   void MoveChildrenOf(TParagraph& Source, bool atEnd);

@@ -170,6 +170,23 @@ inline void expectConsistent(const FakeBlock& block) {
   }
 }
 
+// "F" merge-first, "M" merge, "V" row-merge-first, "R" row-merge, "." plain; rows split by "|".
+inline std::string shape(const TParagraph* table) {
+  std::string out;
+  for (TParagraph* row = table->ChildPar(); row; row = row->NextPar()) {
+    if (!out.empty()) out += '|';
+    for (TParagraph* c = row->ChildPar(); c; c = c->NextPar()) {
+      EXPECT_TRUE(c->prop.has(paprIsTable));
+      out += c->prop.has(paprColMergeFirst) ? 'F'
+             : c->prop.has(paprColMerge)    ? 'M'
+             : c->prop.has(paprRowMergeFirst) ? 'V'
+             : c->prop.has(paprRowMerge)    ? 'R'
+                                            : '.';
+    }
+  }
+  return out;
+}
+
 class ParagraphTest : public ::testing::Test {
 protected:
   ParagraphTest() : block(props, &doc) { props.Init(); }

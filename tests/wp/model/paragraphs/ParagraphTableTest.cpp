@@ -9,23 +9,6 @@
 namespace folion::wp::test {
 namespace {
 
-// "F" merge-first, "M" merge, "V" row-merge-first, "R" row-merge, "." plain; rows split by "|".
-std::string shape(const TParagraph* table) {
-  std::string out;
-  for (TParagraph* row = table->ChildPar(); row; row = row->NextPar()) {
-    if (!out.empty()) out += '|';
-    for (TParagraph* c = row->ChildPar(); c; c = c->NextPar()) {
-      EXPECT_TRUE(c->prop.has(paprIsTable));
-      out += c->prop.has(paprColMergeFirst) ? 'F'
-             : c->prop.has(paprColMerge)    ? 'M'
-             : c->prop.has(paprRowMergeFirst) ? 'V'
-             : c->prop.has(paprRowMerge)    ? 'R'
-                                            : '.';
-    }
-  }
-  return out;
-}
-
 TEST_F(ParagraphTest, CreateTablePlacement) {
   TParagraph* p = par(u"p");
   TParagraph* t = TParagraph::CreateTable(p);
