@@ -232,16 +232,21 @@ public:
   TParagraph* TemplatePar() const noexcept { return FTemplatePar; }
   // Inserts Value (alone when linked, else with its following siblings) after this paragraph.
   void SetNextPar(TParagraph* Value);
-  void SetNextPar(std::unique_ptr<TParagraph> Value) { SetNextPar(Value.release()); }
+  void SetNextPar(std::unique_ptr<TParagraph> Value) { SetNextPar(Value.get()); (void)Value.release(); }
   void SetPrevPar(TParagraph* Value);
-  void SetPrevPar(std::unique_ptr<TParagraph> Value) { SetPrevPar(Value.release()); }
+  void SetPrevPar(std::unique_ptr<TParagraph> Value) { SetPrevPar(Value.get()); (void)Value.release(); }
   // Puts the chain at Value in front of the children; nullptr deletes all children.
   void SetChildPar(TParagraph* Value);
-  void SetChildPar(std::unique_ptr<TParagraph> Value) { SetChildPar(Value.release()); }
+  void SetChildPar(std::unique_ptr<TParagraph> Value) { SetChildPar(Value.get()); (void)Value.release(); }
   void SetTemplatePar(std::unique_ptr<TParagraph> Value);
   // Par (unlinked from where it is) or a new paragraph becomes the last child.
   TParagraph* AppendChild(TParagraph* Par = nullptr);
-  TParagraph* AppendChild(std::unique_ptr<TParagraph> Par) { return AppendChild(Par.release()); }
+  // The unique_ptr forms keep ownership when the link is refused.
+  TParagraph* AppendChild(std::unique_ptr<TParagraph> Par) {
+    TParagraph* p = AppendChild(Par.get());
+    (void)Par.release();
+    return p;
+  }
   TParagraph* AppendNewPar(bool DontCopyStyle = false);
   TParagraph* AppendParagraphAsNext(bool DontCopyStyle = false);
   TParagraph* PrependNewPar(bool DontCopyStyle = false);

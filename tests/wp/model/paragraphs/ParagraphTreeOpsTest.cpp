@@ -136,6 +136,14 @@ TEST_F(ParagraphTest, AppendTreeCopiesAfterTheLastSibling) {
   EXPECT_EQ(order(block), "a b s >k");
   EXPECT_NE(copy, source.get());
   EXPECT_EQ(copy->Block(), &block);
+
+  // A refused link must not leak the copies (the sanitizer build checks).
+  TVoRTFProps otherProps;
+  TParagraph foreign(otherProps);
+  foreign.Append(u"f", 0);
+  EXPECT_THROW(a->AppendTree(foreign), EVoParagraphError);
+  EXPECT_THROW(a->AppendChild(std::make_unique<TParagraph>(otherProps)), EVoParagraphError);
+  EXPECT_EQ(order(block), "a b s >k");
 }
 
 TEST_F(ParagraphTest, LogicalNeighboursSkipTablesAndRows) {
