@@ -85,5 +85,26 @@ void BM_WalkTableWithGlobalNext(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkTableWithGlobalNext)->Arg(1000);
 
+// Sorting rows: the children as a list, reversed, set back. Must stay linear in the rows.
+void BM_ReorderRowsFromList(benchmark::State& state) {
+  TVoRTFProps props;
+  TParagraph root(props);
+  TParagraph* table = TParagraph::CreateTable(root.AppendChild());
+  for (int r = 0; r < state.range(0); ++r) {
+    auto row = table->CreateRow();
+    for (int c = 0; c < 5; ++c) row->InputCell()->Append(u"cell", 1);
+    row->EndRow();
+  }
+  for (auto _ : state) {
+    TVoParagraphList rows = table->GetChildrenAsList();
+    TVoParagraphList reversed;
+    for (std::int32_t i = rows.Count() - 1; i >= 0; --i) reversed.Add(rows.Get(i));
+    table->SetChildrenFromList(reversed);
+    benchmark::DoNotOptimize(table->ChildPar());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReorderRowsFromList)->Arg(1000)->Arg(10000);
+
 }  // namespace
 }  // namespace folion::wp
