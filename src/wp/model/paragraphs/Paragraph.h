@@ -9,6 +9,7 @@
 // unique_ptr; linking it hands it to the tree. Links are observer pointers; chains are freed
 // iteratively.
 
+#include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/attributes/TextStyle.h"
 #include "wp/model/paragraphs/CharArrays.h"
 #include "wp/model/paragraphs/LayoutRecords.h"
@@ -19,6 +20,7 @@
 #include "wp/model/paragraphs/TextObject.h"
 #include "platform/core/Assert.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +54,25 @@ public:
   IVoParagraphBlock* Block() const noexcept { return FBlock; }
   std::uint32_t LoadedCharAttr() const noexcept { return FLoadedCharAttr; }
   void SetLoadedCharAttr(std::uint32_t v) noexcept { FLoadedCharAttr = v; }
+
+  // Shortcuts to the paragraph's own attribute codes (0 when not set).
+  int indentleft() const { return AGetDef(voat::IndentLeft, 0); }
+  void set_indentleft(int v) { ASet(voat::IndentLeft, v); }
+  int indentright() const { return AGetDef(voat::IndentRight, 0); }
+  void set_indentright(int v) { ASet(voat::IndentRight, v); }
+  int indentfirst() const { return AGetDef(voat::IndentFirst, 0); }
+  void set_indentfirst(int v) { ASet(voat::IndentFirst, v); }
+  int spacebefore() const { return AGetDef(voat::SpaceBefore, 0); }
+  void set_spacebefore(int v) { ASet(voat::SpaceBefore, v); }
+  int spacebetween() const { return AGetDef(voat::SpaceBetween, 0); }
+  void set_spacebetween(int v) { ASet(voat::SpaceBetween, v); }
+  int spaceafter() const { return AGetDef(voat::SpaceAfter, 0); }
+  void set_spaceafter(int v) { ASet(voat::SpaceAfter, v); }
+  int align() const { return AGetDef(voat::Alignment, 0); }
+  void set_align(int v) { ASet(voat::Alignment, v); }
+  bool IsNewPage() const { return prop.has(paprNewPage); }
+  // The cell's own width in twips (COLWIDTH), 0 when it has none.
+  int CellWidthTwips() const { return std::max(AGetDef(voat::COLWIDTH, 0), 0); }
 
   TParProps prop;  // the property set; new paragraphs and text changes set MustInit/MustReformat
   std::int32_t pagenr = 0;
@@ -88,6 +109,9 @@ public:
   std::int32_t CharCountAll() const;  // this paragraph and all descendants
   // The text of this paragraph and all descendants in document order, one line each.
   std::u16string GetAllText(char16_t separator = u'\r') const;
+  // The texts of the children (with Recursive of all descendants) in document order, each
+  // followed by separator.
+  std::u16string GetTextOfChildren(char16_t separator, bool Recursive) const;
 
   // Inserts and returns the position after the text. Positions are clamped.
   std::int32_t Insert(std::int32_t Index, std::u16string_view text, std::uint32_t CharAttrIndex);

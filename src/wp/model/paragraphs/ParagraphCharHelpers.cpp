@@ -104,4 +104,15 @@ std::u16string TParagraph::GetText(char16_t ObjectSymbol, std::u16string_view Nu
   return out;
 }
 
+std::u16string TParagraph::GetTextOfChildren(char16_t separator, bool Recursive) const {
+  std::u16string out;
+  if (Recursive) {
+    const TParagraph* end = NextSkipChildren();
+    for (const TParagraph* p = FChildPar; p && p != end; p = p->Next()) (out += p->Text()).push_back(separator);
+  } else {
+    for (const TParagraph* p = FChildPar; p; p = p->FNextPar) (out += p->Text()).push_back(separator);
+  }
+  return out;
+}
+
 }  // namespace folion::wp

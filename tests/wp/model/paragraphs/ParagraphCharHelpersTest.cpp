@@ -106,5 +106,26 @@ TEST_F(CharHelpersTest, FontSizeAndRecursiveCharStyle) {
   EXPECT_EQ(sibling->AGetCharStyle(1u << afsBold), TThreeState::tsIgnore);
 }
 
+TEST_F(CharHelpersTest, TextOfChildrenAndAttributeShortcuts) {
+  TParagraph* p = par(u"p");
+  p->AppendChild()->Append(u"a", 0);
+  TParagraph* b = p->AppendChild();
+  b->Append(u"b", 0);
+  b->AppendChild()->Append(u"c", 0);
+  par(u"after");
+  EXPECT_EQ(p->GetTextOfChildren(u'|', false), u"a|b|");
+  EXPECT_EQ(p->GetTextOfChildren(u'|', true), u"a|b|c|");
+
+  p->set_indentleft(720);
+  p->set_spaceafter(120);
+  p->set_align(1);
+  EXPECT_EQ(p->AGetDef(voat::IndentLeft, 0), 720);
+  EXPECT_EQ(p->spaceafter(), 120);
+  EXPECT_EQ(p->align(), 1);
+  EXPECT_EQ(p->indentfirst(), 0);
+  p->ASet(voat::COLWIDTH, -5);
+  EXPECT_EQ(p->CellWidthTwips(), 0);
+}
+
 }  // namespace
 }  // namespace folion::wp::test
