@@ -13,6 +13,11 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 add_library(folion_warnings INTERFACE)
 target_compile_options(folion_warnings INTERFACE -Wall -Wextra)
+# g++ 12 reports false overlaps inside std::string's operator+ once it is inlined at -O2 and
+# above (GCC bug 105651, fixed in 13); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(folion_warnings INTERFACE -Wno-restrict)
+endif()
 if(FOLION_WERROR)
   target_compile_options(folion_warnings INTERFACE -Werror)
 endif()

@@ -14,7 +14,7 @@ std::string sampleText(int codePage) {
   switch (codePage) {
     case 932: unit = "\x95\x5C\x8E\xA6 text \x82\xA0\x82\xA2 "; break;
     case 65001: unit = "Grüße aus Folion – “Dokumente” 表示 "; break;
-    default: unit = "Gr\xFC\xDF" "e aus Folion \x96 \x93Dokumente\x94 "; break;
+    default: unit = "Gr\xFC\xDF" "e aus Folion \x96 \x93" "Dokumente\x94 "; break;
   }
   std::string text;
   while (text.size() < (1 << 20)) text += unit;
