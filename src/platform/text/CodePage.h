@@ -64,7 +64,7 @@ bool isLeadByte(int codePage, unsigned char byte);
 inline std::u16string systemToUtf16(std::string_view bytes) { return codePageToUtf16(kCodePageSystem, bytes); }
 inline std::string utf16ToSystem(std::u16string_view text) { return utf16ToCodePage(kCodePageSystem, text); }
 
-// The code page that a font character set (RTF \fcharset, LOGFONT charset) implies; 0 for the
+// The code page that a font character set (RTF \fcharset, the charset of a logical font) implies; 0 for the
 // default character set (meaning: the system code page) and for unknown values.
 int codePageFromCharset(int charset) noexcept;
 // The character set that writers put into a font table for a code page; 0 when unknown.
