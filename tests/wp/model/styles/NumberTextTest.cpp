@@ -27,7 +27,7 @@ TEST_F(Numbering, SimpleListsCountAndRestart) {
       {{decimal, 0, decimal}, {1, 0, 2}},
   };
   for (const Case& c : cases) {
-    TestBlock fresh(props);
+    FakeBlock fresh(props, nullptr);
     for (int id : c.styles) {
       TParagraph* p = fresh.Add();
       if (id) p->ASet(voat::NumberStyle, id);

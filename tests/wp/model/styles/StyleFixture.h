@@ -8,6 +8,8 @@
 #include "wp/model/styles/NumberText.h"
 #include "wp/model/styles/StyleCollection.h"
 
+#include "../ModelFakes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,50 +30,9 @@ public:
   int reformats = 0;
 };
 
-class TestBlock : public IVoParagraphBlock {
-public:
-  explicit TestBlock(TVoRTFProps& props) : FProps(props) {}
-  ~TestBlock() override {
-    TParagraph* f = FFirst;
-    FFirst = nullptr;
-    TParagraph::FreeChain(f);
-  }
-  IVoRTFDocument* Document() const override { return nullptr; }
-  int BlockStyle() const override { return 0; }
-  int TextAreaWidth() const override { return 9000; }
-  TParagraph* FirstPar() const override { return FFirst; }
-  void SetFirstParLink(TParagraph* par) override { FFirst = par; }
-  IVoParagraphBlock* NextBlock() const override { return nullptr; }
-  bool HasParOption(TVoParFormatOption) const override { return false; }
-  bool RecordsUndo() const override { return false; }
-  void SetRecordsUndo(bool) override {}
-  void EnumTextMarkers(const std::function<void(TVoTextMarker&)>&) override {}
-  void ParagraphUnlinked(TParagraph&) override {}
-  void MoveCursorRefsToParent(TParagraph&) override {}
-  void TextBoxChanged(TParagraph&, TParagraph&) override {}
-  int NextStyleOf(int) const override { return 0; }
-  int DefaultStyle() const override { return 0; }
-  TVoTextStyle* StyleElement(int) const override { return nullptr; }
-  void FormatParagraph(TParagraph&) override {}
-
-  TParagraph* Add() {
-    auto p = std::make_unique<TParagraph>(FProps, this);
-    TParagraph* raw = p.get();
-    if (!FFirst)
-      FFirst = p.release();
-    else
-      FFirst->LastSibling()->SetNextPar(std::move(p));
-    return raw;
-  }
-
-private:
-  TVoRTFProps& FProps;
-  TParagraph* FFirst = nullptr;
-};
-
 class StyleTest : public ::testing::Test {
 protected:
-  StyleTest() : styles(props), numbers(props), block(props) {
+  StyleTest() : styles(props), numbers(props), block(props, nullptr) {
     props.SetParStyles(&styles);
     props.SetNumStyles(&numbers);
     props.Init();
@@ -99,7 +60,7 @@ protected:
   TVoRTFStyleCollection styles;
   TVoRTFNumberStyleCollection numbers;
   RecordingDocument doc;
-  TestBlock block;
+  FakeBlock block;
 };
 
 inline std::string narrow(std::u16string_view s) {
