@@ -33,7 +33,7 @@ TEST_F(ConvertCommandTest, OneMetafileWithDocumentOptions) {
   EXPECT_EQ(f.pages, 1);
   EXPECT_EQ(f.title, "T\u00edtulo");
   EXPECT_EQ(f.pageMode, "/FullScreen");
-  EXPECT_NE(out.str().find(": message 26 1"), std::string::npos) << out.str();  // -v prints engine messages
+  EXPECT_NE(out.str().find(": AfterStartPage : 1"), std::string::npos) << out.str();  // -v prints named engine messages
 }
 
 TEST_F(ConvertCommandTest, BatchWithWorkersReportsEachFailureAndKeepsTheRest) {

@@ -2,6 +2,7 @@
 // binding per worker, properties from the options, BeginDoc, DrawMetafile, EndDoc.
 
 #include "cli/CommandLine.h"
+#include "pdfengine/EngineMessages.h"
 #include "pdfengine/PDFInterface.h"
 #include "platform/graphics/device/HandleAnchor.h"
 #include "platform/graphics/emf/Metafile.h"
@@ -143,7 +144,7 @@ private:
     };
     if (FSettings.verbose) {
       pdf.OnMessage = [&](TPDFInterface&, std::int32_t number, const std::u16string& text) {
-        say(FOut, current + ": message " + std::to_string(number) + " " + platform::utf16ToUtf8(text));
+        say(FOut, current + ": " + pdf::engineMessageLine(number, platform::utf16ToUtf8(text)));
       };
     }
     if (problem.empty() && !pdf.StartEngine(FSettings.engine)) {
