@@ -175,12 +175,16 @@ void TVoRTFStyleCollection::AssignNamesTo(std::vector<std::u16string>& list) con
 
 // ---------------------------------------------------------------- adding
 
-TVoRTFStyleElement* TVoRTFStyleCollection::Add(std::u16string_view StyleName, std::uint32_t UsedByMask) {
+// The one way a style comes into being by name: an existing style of that name is returned
+// unchanged; `created` tells whether a new one was appended.
+TVoRTFStyleElement* TVoRTFStyleCollection::FindOrAppend(std::u16string_view StyleName, std::uint32_t UsedByMask,
+                                                        bool& created) {
   std::u16string name = trim(StyleName);
   ForgetMisses();
   FMissIndex.clear();
   TVoRTFStyleElement* e = name.empty() ? nullptr : FindStyle(name);
-  if (!e) {
+  created = e == nullptr;
+  if (created) {
     e = &AppendElement(NextNumber());
     SetCurr(e->FStyleID, 0);
     e->FUsedBy = UsedByMask;
@@ -188,27 +192,21 @@ TVoRTFStyleElement* TVoRTFStyleCollection::Add(std::u16string_view StyleName, st
     // The lookup above noted the name as missing.
     ForgetMisses();
     FMissIndex.clear();
-    FStyleRTFProps->BroadcastToEngines(voMsgStyleListChanged, 0);
   }
   FSelectedStyle = e;
   return e;
 }
 
+TVoRTFStyleElement* TVoRTFStyleCollection::Add(std::u16string_view StyleName, std::uint32_t UsedByMask) {
+  bool created = false;
+  TVoRTFStyleElement* e = FindOrAppend(StyleName, UsedByMask, created);
+  if (created) FStyleRTFProps->BroadcastToEngines(voMsgStyleListChanged, 0);
+  return e;
+}
+
 TVoTextStyle* TVoRTFStyleCollection::AddStyle(std::u16string_view StyleName, std::uint32_t UsedByMask) {
-  std::u16string name = trim(StyleName);
-  ForgetMisses();
-  FMissIndex.clear();
-  TVoRTFStyleElement* e = name.empty() ? nullptr : FindStyle(name);
-  if (!e) {
-    e = &AppendElement(NextNumber());
-    SetCurr(e->FStyleID, 0);
-    e->FUsedBy = UsedByMask;
-    e->SetName(name);
-    ForgetMisses();
-    FMissIndex.clear();
-  }
-  FSelectedStyle = e;
-  return &e->TextStyle();
+  bool created = false;
+  return &FindOrAppend(StyleName, UsedByMask, created)->TextStyle();
 }
 
 int TVoRTFStyleCollection::AddCopy(const TVoRTFStyleElement* SourceStyle) { return addCopy(SourceStyle, 0); }

@@ -116,6 +116,7 @@ public:
 protected:
   virtual std::unique_ptr<TVoRTFStyleElement> NewElement();
   TVoRTFStyleElement& AppendElement(std::int32_t id);
+  TVoRTFStyleElement* FindOrAppend(std::u16string_view StyleName, std::uint32_t UsedByMask, bool& created);
   // A name the style-sheet reader may pass to Add; raises otherwise (nothing changed yet).
   virtual void ValidateStyleSheetName(std::u16string_view) const {}
   // The existing style a merged style-sheet line replaces.
