@@ -6,6 +6,8 @@
 #include "platform/graphics/fonts/FreeTypeFontProvider.h"
 #include "platform/graphics/images/ImageDecoder.h"
 
+#include "../TestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <iterator>
 #include <memory>
 
-#include <jpeglib.h>
 
 namespace gfx = folion::platform::gfx;
 using gfx::CairoDevice;
@@ -320,41 +321,13 @@ TEST(CairoDevice, HatchedBrushRepeatsEveryEightPixels) {
 }
 
 namespace {
-// A small JPEG file made here, so the test needs no image file.
-std::string solidJpeg(int w, int h) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(std::size_t(w) * 3);
-  for (int x = 0; x < w; ++x) row[std::size_t(x) * 3] = 255;
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  free(out);
-  return bytes;
-}
-
 bool contains(const std::vector<std::uint8_t>& bytes, std::string_view what) {
   return std::search(bytes.begin(), bytes.end(), what.begin(), what.end()) != bytes.end();
 }
 }  // namespace
 
 TEST(CairoDevice, JpegGoesIntoPdfUnchanged) {
-  const gfx::Image jpeg = gfx::decodeImage(solidJpeg(16, 16), folion::InputLimits::defaults());
+  const gfx::Image jpeg = gfx::decodeImage(gfx::test::makeJpeg(16, 16, 255, 0, 0), folion::InputLimits::defaults());
   ASSERT_EQ(jpeg.sourceFormat(), gfx::ImageFormat::jpeg);
   gfx::DeviceOptions o;
   o.size = {100, 100};
