@@ -1,13 +1,12 @@
 #include "wp/model/attributes/SelectionAttrInterfaces.h"
 
+#include "wp/model/attributes/BroadcastCodes.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/attributes/TextStyle.h"
 
 namespace folion::wp {
 namespace {
 using Op = TVoTextStyleApplyRecOp;
-constexpr int kNotifyRepaint = 1000;
-constexpr int kNotifyReformat = 1006;
 }  // namespace
 
 const TVoCharAttr& TVoSelectedTextAttrInterface::common() {
@@ -33,8 +32,8 @@ void TVoSelectedTextAttrInterface::flush() {
   FCommonValid = false;
   if (!FReformatNotRequired) {
     if (IVoRTFDocument* doc = FRange->Document()) {
-      doc->BroadcastToEngines(kNotifyReformat, 0);
-      doc->BroadcastToEngines(kNotifyRepaint, 0);
+      doc->BroadcastToEngines(voMsgReformat, 0);
+      doc->BroadcastToEngines(VoBROADCAST_REPAINT, 0);
     }
   }
 }

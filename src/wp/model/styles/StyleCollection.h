@@ -1,6 +1,7 @@
 #pragma once
 // TVoRTFStyleCollection: the paragraph (and character) styles of a properties object, found by
 // number or by name key, saved and loaded as style-sheet text.
+#include "wp/model/attributes/BroadcastCodes.h"
 #include "wp/model/attributes/ModelSeams.h"
 #include "wp/model/attributes/VoSet.h"
 #include "wp/model/styles/StyleElement.h"
@@ -19,9 +20,6 @@ enum class TVoRTFStyleCollectionLockMode : std::uint8_t { voNeverLoadStyles, voN
 using TVoRTFStyleCollectionLockModes = VoSet<TVoRTFStyleCollectionLockMode>;
 
 enum class TWCheckStyleIntegrityResult : std::uint8_t { voStyleOk = 0, voStyleUnknown = 1, voStyleCircularReference = 2 };
-
-// Broadcast to attached documents when a style is created.
-inline constexpr int voMsgStyleListChanged = 1042;
 
 class TVoRTFStyleCollection : public IVoParStyles {
 public:

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/text/CaseMapping.h"
+#include "wp/model/attributes/BroadcastCodes.h"
 #include "wp/model/attributes/ModelSeams.h"
 #include "wp/model/attributes/TextStyle.h"
 #include "wp/model/paragraphs/Paragraph.h"
@@ -16,9 +17,6 @@ namespace folion::wp {
 namespace {
 
 std::atomic<std::int32_t> gTagCounter{0};
-
-// Engine notification: the selected object is no longer selected.
-constexpr int kNotifyObjectDeselected = 1016;
 
 bool matchPattern(std::u16string_view value, std::u16string_view pattern, bool hasValue) {
   if (pattern == u"!*") return !hasValue;
@@ -405,7 +403,7 @@ std::unique_ptr<TVoTextObj> TVoTextObjEx::Unlink() {
     ExcludeMode(voobjIsSelected);
     if (IVoParagraphBlock* b = par->Block())
       if (IVoRTFDocument* doc = b->Document())
-        doc->BroadcastToEngines(kNotifyObjectDeselected, reinterpret_cast<std::intptr_t>(this));
+        doc->BroadcastToEngines(voMsgObjectDeselected, reinterpret_cast<std::intptr_t>(this));
   }
   const std::uint32_t slot = Attach(par);
   if (slot == 0) return nullptr;
