@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -183,6 +186,13 @@ void ConvelloEngine::resetDocument() noexcept {
   FOutlines.clear();
   FImages.clear();
   FWatermark.reset();
+  FWatermarkUses.clear();
+  FPageRecords.reset();
+  FDebugTee.reset();
+  FDebugRecorder.reset();
+  FStructure = StructureTagger();
+  FStructureWritten = false;
+  FForms.clear();
   FFontsUsed.clear();
   FInDoc = false;
 }
@@ -225,6 +235,7 @@ void ConvelloEngine::startPage(std::int32_t width, std::int32_t height, std::int
   }
   FPages.push_back({size, ((rotation % 360) + 360) % 360 / 90 * 90});
   FPageOpen = true;
+  beginPageDevice(size);
   message(LUMO_MSG_AFTERSTARTPAGE, platform::asciiToUtf16(std::to_string(FPages.size())));
 }
 
@@ -233,10 +244,98 @@ void ConvelloEngine::endPage() {
   if (FWatermark) endWatermark();
   message(LUMO_MSG_BEFOREENDPAGE, platform::asciiToUtf16(std::to_string(FPages.size())));
   FDevice->flush();
+  endPageDevice();
   FPageOpen = false;
 }
 
-LumoDC ConvelloEngine::dc() const noexcept { return FPageOpen && FDevice ? FDevice->handle() : nullptr; }
+LumoDC ConvelloEngine::dc() const noexcept {
+  if (!FPageOpen || !FDevice) return nullptr;
+  FPageDrawn = true;  // the host may draw through it at any time from now on
+  return FDebugTee ? FDebugTee->handle() : FDevice->handle();
+}
+
+bool ConvelloEngine::tagging() const {
+  const auto it = FIProps.find(LUMO_IPROP_OPTION41);
+  return it != FIProps.end() && it->second != 0;
+}
+
+void ConvelloEngine::beginPageDevice(Size size) {
+  FPageDrawn = false;
+  FPageRecords = std::make_unique<RecordInterpreter>(*this, FDevice->dpiX(), FDevice->dpiY());
+  FDevice->setCommentHook([this](std::span<const std::uint8_t> data) { return FPageRecords && FPageRecords->interpret(data); });
+  const auto folder = FSProps.find(LUMO_SPROP_DEBUGFOLDER);
+  if (folder == FSProps.end() || folder->second.empty()) return;
+  try {
+    EmfRecorderOptions r;
+    r.size = {std::min(size.cx, 1 << 20), std::min(size.cy, 1 << 20)};
+    r.dpiX = FDevice->dpiX();
+    r.dpiY = FDevice->dpiY();
+    FDebugRecorder = std::make_unique<EmfRecorder>(r);
+    FDebugRecorder->setFontProvider(FreeTypeFontProvider::shared().get());
+    DeviceOptions o;
+    o.kind = DeviceKind::pdfEngine;
+    o.dpiX = FDevice->dpiX();
+    o.dpiY = FDevice->dpiY();
+    o.size = size;
+    FDebugTee = std::make_unique<TeeDevice>(o, std::vector<Device*>{FDevice.get(), FDebugRecorder.get()},
+                                            FreeTypeFontProvider::shared().get());
+  } catch (const EVoError& e) {
+    FDebugTee.reset();
+    FDebugRecorder.reset();
+    noteOnce("debugrecorder", u"the page is not recorded for the debug folder: " + platform::utf8ToUtf16(e.what()));
+  }
+}
+
+void ConvelloEngine::endPageDevice() {
+  if (FDevice) {
+    FStructure.endPage(*FDevice);
+    FDevice->setCommentHook({});
+  }
+  FPageRecords.reset();
+  if (!FDebugRecorder) return;
+  FDebugTee.reset();  // draws into the recorder: goes first
+  try {
+    writeDebugRecording(FDebugRecorder->finish());
+  } catch (const EVoError& e) {
+    noteOnce("debugfolder", u"page recordings cannot be written to the debug folder: " + platform::utf8ToUtf16(e.what()));
+  }
+  FDebugRecorder.reset();
+}
+
+// "<document>-page0001.emf": the document part is the output file's own name reduced to letters,
+// digits, '-' and '_', so nothing in it can lead out of the folder.
+void ConvelloEngine::writeDebugRecording(const Metafile& recording) {
+  std::string stem = std::filesystem::path(FFileName).stem().string();
+  std::string safe;
+  for (char c : stem) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') safe += c;
+    if (safe.size() == 64) break;
+  }
+  if (safe.empty()) safe = "document";
+  char page[24];
+  std::snprintf(page, sizeof page, "-page%04zu.emf", FPages.size());
+  const std::filesystem::path folder(platform::utf16ToUtf8(FSProps[LUMO_SPROP_DEBUGFOLDER]));
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) throw EFileError("no folder " + folder.string(), ENOENT);
+  platform::writeFileAtomic(folder / (safe + page), recording.bytes());
+}
+
+void ConvelloEngine::structureRecord(const ExportRecord& record) {
+  if (!FPageOpen || !FDevice || FWatermark || !tagging()) return;
+  if (record.structure && (record.kind == 4 || record.kind == 12)) {
+    noteOnce("artifacts", u"layout artifacts are written as untagged content");
+  }
+  FStructure.onRecord(*FDevice, record);
+  if (FStructure.elementsOpened() > 0) FStructureWritten = true;
+}
+
+void ConvelloEngine::formRecord(const ExportRecord& record, const Rect& box) {
+  if (!FPageOpen || FWatermark) return;
+  FForms.onRecord(record, static_cast<int>(FPages.size()) - 1, pointsX(box.left), pointsY(box.top), pointsX(box.right),
+                  pointsY(box.bottom));
+  for (const std::string& note : FForms.notes()) noteOnce("form:" + note, platform::utf8ToUtf16(note));
+  FForms.notes().clear();
+}
 
 PdfFinishOptions ConvelloEngine::finishOptions() const {
   PdfFinishOptions o;
@@ -272,6 +371,14 @@ PdfFinishOptions ConvelloEngine::finishOptions() const {
   o.links = FLinks;
   o.destinations = FDestinations;
   o.outlines = FOutlines;
+  o.fields = FForms.fields();
+  for (const auto& [name, uses] : FWatermarkUses) {
+    const auto it = FWatermarks.find(name);
+    if (it == FWatermarks.end()) continue;
+    o.watermarks.push_back({it->second.pdf, uses});
+  }
+  o.tagged = FStructureWritten;
+  if (auto it = FSProps.find(LUMO_SPROP_LANGUAGE); it != FSProps.end()) o.language = platform::utf16ToUtf8(it->second);
   return o;
 }
 
@@ -336,7 +443,10 @@ void ConvelloEngine::abandon() noexcept {
     FRecord.Message = nullptr;
     FRecord.Error = nullptr;
     FRecord.GetText = nullptr;
-    if (FPageOpen) FPageOpen = false;
+    if (FPageOpen) {
+      endPageDevice();
+      FPageOpen = false;
+    }
     deliver(finishDocument());
   } catch (...) {
   }

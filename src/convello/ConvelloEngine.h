@@ -4,10 +4,15 @@
 // Used by one thread at a time; callbacks run on that thread. Coordinates of the drawing calls
 // are device units of the page at the PDF resolution.
 
+#include "convello/FormFields.h"
 #include "convello/LibraryText.h"
 #include "convello/PdfFinisher.h"
+#include "convello/RecordInterpreter.h"
+#include "convello/StructureTagger.h"
 #include "pdfengine/LumoContract.h"
 #include "platform/graphics/device/CairoDevice.h"
+#include "platform/graphics/device/ExportRecord.h"
+#include "platform/graphics/device/TeeDevice.h"
 #include "platform/graphics/emf/EmfRecorder.h"
 #include "platform/graphics/emf/Metafile.h"
 
@@ -81,9 +86,15 @@ public:
   // --- Used by the record interpreter (page device units)
   void addLink(const platform::gfx::Rect& box, const std::string& target);
   void addDestination(const std::string& name, platform::gfx::Point at);
+  // Structure records: tags on the page when tagging is on (integer property 41 non-zero).
+  void structureRecord(const platform::gfx::ExportRecord& record);
+  // Form-field records; `box` in page device units.
+  void formRecord(const platform::gfx::ExportRecord& record, const platform::gfx::Rect& box);
 
   void message(std::int32_t number, std::u16string_view text);
   void error(std::int32_t number, std::u16string_view text);
+  // Message 0 with `text`, once per engine for each `key`: what this engine cannot honour.
+  void noteOnce(const std::string& key, std::u16string_view text);
 
 private:
   struct Page {
@@ -110,7 +121,10 @@ private:
   PdfFinishOptions finishOptions() const;
   std::string finishDocument();
   void resetDocument() noexcept;
-  void noteOnce(const std::string& key, std::u16string_view text);
+  bool tagging() const;
+  void beginPageDevice(platform::gfx::Size size);
+  void endPageDevice();
+  void writeDebugRecording(const platform::gfx::Metafile& recording);
   double pointsX(double units) const noexcept;
   double pointsY(double units) const noexcept;
 
@@ -134,10 +148,27 @@ private:
   std::vector<PdfDestination> FDestinations;
   std::vector<PdfOutlineItem> FOutlines;
   std::vector<KeptImage> FImages;
-  std::map<std::u16string, platform::gfx::Metafile> FWatermarks;
+  // A watermark: its drawing, and the same drawing as a one-page PDF that the finishing pass
+  // places by reference on each page that draws it.
+  struct Watermark {
+    platform::gfx::Metafile metafile;
+    std::string pdf;
+  };
+  std::map<std::u16string, Watermark> FWatermarks;
+  std::map<std::u16string, std::vector<PdfWatermark::Use>> FWatermarkUses;
   std::unique_ptr<platform::gfx::EmfRecorder> FWatermark;
   std::u16string FWatermarkName;
   std::string FKept;  // the last UseStream-2 document
+
+  // Page device: records drawn on it reach the interpreter; with a debug folder the host draws
+  // through a tee that also records the page into a metafile.
+  std::unique_ptr<RecordInterpreter> FPageRecords;
+  std::unique_ptr<platform::gfx::EmfRecorder> FDebugRecorder;
+  std::unique_ptr<platform::gfx::TeeDevice> FDebugTee;
+  mutable bool FPageDrawn = false;  // something may be on the page (API drawing or the host's DC)
+  StructureTagger FStructure;
+  bool FStructureWritten = false;
+  FormFieldCollector FForms;
 
   // Drawing state
   platform::gfx::LogicalFont FFont;

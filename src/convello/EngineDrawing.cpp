@@ -105,17 +105,24 @@ Device* ConvelloEngine::target() noexcept {
 }
 
 bool ConvelloEngine::needPage(const char* what) {
-  if (target() != nullptr) return true;
+  if (target() != nullptr) {
+    if (!FWatermark) FPageDrawn = true;
+    return true;
+  }
   error(4, platform::asciiToUtf16(std::string(what) + (FInDoc ? " without an open page" : " without a document")));
   return false;
 }
 
 // Drawing calls that bring their own size open a page of it when none is open.
 bool ConvelloEngine::ensurePageFor(Size natural, const char* what) {
-  if (target() != nullptr) return true;
+  if (target() != nullptr) {
+    if (!FWatermark) FPageDrawn = true;
+    return true;
+  }
   if (!FInDoc) return needPage(what);
   startPage(std::max(1, natural.cx), std::max(1, natural.cy), 0);
   FAutoPage = true;
+  FPageDrawn = true;
   return true;
 }
 
@@ -432,7 +439,29 @@ void ConvelloEngine::startWatermark(const std::u16string& name, std::int32_t wid
 void ConvelloEngine::endWatermark() {
   if (!FWatermark) return;
   std::unique_ptr<EmfRecorder> recorder = std::move(FWatermark);
-  FWatermarks.insert_or_assign(FWatermarkName, recorder->finish());
+  Metafile drawing = recorder->finish();
+  // Drawn once, into a page of its own; every page that shows it refers to that drawing.
+  const std::int32_t dpiX = FRecord.PAGE_PDFXRes > 0 ? FRecord.PAGE_PDFXRes : 72;
+  const std::int32_t dpiY = FRecord.PAGE_PDFYRes > 0 ? FRecord.PAGE_PDFYRes : 72;
+  DeviceOptions o;
+  o.kind = DeviceKind::pdfEngine;
+  o.dpiX = dpiX;
+  o.dpiY = dpiY;
+  o.size = drawing.naturalSize(dpiX, dpiY);
+  o.size = {std::max(1, o.size.cx), std::max(1, o.size.cy)};
+  std::string pdf;
+  try {
+    std::unique_ptr<CairoDevice> art = CairoDevice::createPdf("", o, FreeTypeFontProvider::shared().get());
+    EmfPlayer player(drawing, *art);
+    player.setForwardCommentsToDevice(false);
+    player.play(box(0, 0, o.size.cx, o.size.cy));
+    if (!art->finish()) throw EVoError("cannot draw the watermark: " + art->error());
+    pdf.assign(art->pdfBytes().begin(), art->pdfBytes().end());
+  } catch (const EVoError& e) {
+    error(2, platform::utf8ToUtf16(e.what()));
+    return;
+  }
+  FWatermarks.insert_or_assign(FWatermarkName, Watermark{std::move(drawing), std::move(pdf)});
 }
 
 void ConvelloEngine::drawWatermark(const std::u16string& name, std::int32_t rotation) {
@@ -441,25 +470,10 @@ void ConvelloEngine::drawWatermark(const std::u16string& name, std::int32_t rota
     error(2, u"DrawWatermark: no watermark named " + name);
     return;
   }
+  // Below what the page has so far only when it has nothing yet: the drawing order is kept.
+  const bool under = !FPageDrawn;
   if (!needPage("DrawWatermark") || FWatermark) return;
-  Device& d = *FDevice;
-  const Size page = FPages.back().size;
-  const Size size = it->second.naturalSize(d.dpiX(), d.dpiY());
-  ApiScope scope(d);
-  // Centred on the page, turned counter-clockwise by `rotation` degrees about the centre.
-  const double a = -rotation * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
-  const double cx = page.cx / 2.0, cy = page.cy / 2.0;
-  d.setGraphicsMode(GraphicsMode::advanced);
-  d.setWorldTransform({c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy});
-  const Rect dest = box(static_cast<std::int32_t>(cx - size.cx / 2.0), static_cast<std::int32_t>(cy - size.cy / 2.0),
-                        size.cx, size.cy);
-  try {
-    EmfPlayer player(it->second, d);
-    player.setForwardCommentsToDevice(false);
-    player.play(dest);
-  } catch (const EVoError& e) {
-    error(2, platform::utf8ToUtf16(e.what()));
-  }
+  FWatermarkUses[name].push_back({static_cast<int>(FPages.size()) - 1, rotation % 360, under});
 }
 
 }  // namespace folion::convello

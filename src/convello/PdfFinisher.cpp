@@ -1,5 +1,7 @@
 #include "convello/PdfFinisher.h"
 
+#include "convello/PdfFinisherSteps.h"
+
 #include "platform/core/Errors.h"
 
 #include <qpdf/Buffer.hh>
@@ -217,6 +219,11 @@ std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& o) {
 
     std::vector<QH> pages;
     for (QPDFPageObjectHelper& p : QPDFPageDocumentHelper(*out).getAllPages()) pages.push_back(p.getObjectHandle());
+    std::vector<std::unique_ptr<QPDF>> watermarkSources;  // read by the writer: alive until written
+    addWatermarks(*out, pages, offset, o.watermarks, watermarkSources);
+    if (o.mergeImages) mergeIdenticalImages(pages);
+    addFormFields(*out, pages, offset, o.fields);
+    markTagged(*out, o.tagged && out == engine.get(), o.language);
     addLinks(*out, pages, offset, o.links);
     addDestinations(*out, pages, offset, o.destinations);
     addOutlines(*out, pages, offset, o.outlines);

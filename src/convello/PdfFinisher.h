@@ -31,6 +31,33 @@ struct PdfOutlineItem {
   double x = 0, y = 0;
 };
 
+// A form field from the drawing's field records: a text field, or a check box.
+struct PdfFormField {
+  int page = 0;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  std::string name;   // UTF-8, unique within the document
+  std::string value;  // text field: the default text (UTF-8)
+  bool checkBox = false;
+  bool checked = false;
+  std::string font = "/Helv";  // one of the standard fonts the form resources name: /Helv /TiRo /Cour
+  double fontSize = 0;         // points; 0 = fitted by the viewer
+  bool multiline = false;
+  bool border = false;
+};
+
+// A watermark drawn once into a PDF page of its own, placed by reference on the pages that use it,
+// centred and turned counter-clockwise by `rotation` degrees; `under` puts it below the page's
+// own drawing.
+struct PdfWatermark {
+  struct Use {
+    int page = 0;
+    int rotation = 0;
+    bool under = true;
+  };
+  std::string pdf;
+  std::vector<Use> uses;
+};
+
 enum class InputPdfMode { ignore = 0, append = 1, toWatermarks = 2, asWatermark = 3 };
 
 struct PdfFinishOptions {
@@ -47,6 +74,11 @@ struct PdfFinishOptions {
   std::vector<PdfLink> links;
   std::vector<PdfDestination> destinations;
   std::vector<PdfOutlineItem> outlines;
+  std::vector<PdfFormField> fields;
+  std::vector<PdfWatermark> watermarks;
+  bool tagged = false;   // mark the document as tagged when the engine wrote structure
+  std::string language;  // /Lang of the document, empty for none
+  bool mergeImages = true;  // store identical images once
 };
 
 // Permission bits of SECURITY_Permission.

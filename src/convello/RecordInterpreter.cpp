@@ -26,6 +26,9 @@ RecordInterpreter::RecordInterpreter(ConvelloEngine& engine, const platform::gfx
   }
 }
 
+RecordInterpreter::RecordInterpreter(ConvelloEngine& engine, std::int32_t dpiX, std::int32_t dpiY)
+    : FEngine(engine), FPointsToPixelsX(dpiX / 72.0), FPointsToPixelsY(dpiY / 72.0) {}
+
 Rect RecordInterpreter::toPage(double left, double top, double right, double bottom) const noexcept {
   const platform::gfx::PointF a = FMap.apply({left, top}), b = FMap.apply({right, bottom});
   return Rect{static_cast<std::int32_t>(std::lround(std::min(a.x, b.x))),
@@ -34,39 +37,67 @@ Rect RecordInterpreter::toPage(double left, double top, double right, double bot
               static_cast<std::int32_t>(std::lround(std::max(a.y, b.y)))};
 }
 
-void RecordInterpreter::onComment(std::size_t, std::span<const std::uint8_t> data) {
+void RecordInterpreter::onComment(std::size_t, std::span<const std::uint8_t> data) { interpret(data); }
+
+bool RecordInterpreter::interpret(std::span<const std::uint8_t> data) {
   const std::optional<platform::gfx::ExportRecord> r = platform::gfx::parseExportRecord(data);
-  if (!r) return;
+  if (!r) return false;
   const Rect box = r->rect.normalized();
+  if (r->code != 501) FLastPointLink.clear();
   switch (r->code) {
     case 2501:  // link area in points: independent of the recording device
-      if (r->payload.empty()) return;
+      if (r->payload.empty()) return true;
       FEngine.addLink(toPage(box.left * FPointsToPixelsX, box.top * FPointsToPixelsY, box.right * FPointsToPixelsX,
                              box.bottom * FPointsToPixelsY),
                       r->payload);
       FLastPointLink = r->payload;
-      return;
+      return true;
     case 501:  // the same area in device units; the twin of a 2501 just read is not a second link
-      if (r->payload.empty()) return;
+      if (r->payload.empty()) return true;
       if (FLastPointLink == r->payload) {
         FLastPointLink.clear();
-        return;
+        return true;
       }
+      FLastPointLink.clear();
       FEngine.addLink(toPage(box.left, box.top, box.right, box.bottom), r->payload);
-      return;
+      return true;
     case 502:
     case 507: {
-      if (r->payload.empty()) return;
+      if (r->payload.empty()) return true;
       const Rect at = toPage(box.left, box.top, box.left, box.top);
       FEngine.addDestination(r->payload, {at.left, at.top});
-      return;
+      return true;
     }
+    case 3013:
+    case 3014:
+    case 3015:
+    case 3018:
+    case 3019:
+      FEngine.structureRecord(*r);
+      return true;
+    case 515:
+    case 516:
+    case 517:
+    case 518:
+    case 519:
+    case 530:
+      FEngine.formRecord(*r, toPage(box.left, box.top, box.right, box.bottom));
+      return true;
+    case 3001:
+      // Pictures are embedded from the bitmaps drawn (JPEG bytes unchanged), each distinct one
+      // once; a numbered definition adds nothing to draw.
+      FEngine.noteOnce("imagedefs", u"numbered JPEG definitions are not drawn: images come from the bitmaps drawn");
+      return true;
+    case 3009:
+    case 3011:
+      FEngine.noteOnce("exportfields", u"export field records are not written into the PDF");
+      return true;
     default:
-      // Clip notes (520/521), spacing notes (604/605), page starts (606), structure (3013-3019),
-      // image originals (3021/3022, 2001, 3001) and form fields (515-519, 530, 3009, 3011) carry
-      // nothing this engine writes.
-      FLastPointLink.clear();
-      return;
+      // Clip notes (520/521): the device saves its own state. Spacing notes (604/605): text is
+      // placed glyph by glyph anyway. Page starts (606): a note only. Image originals
+      // (3021/3022): the image draws its own bitmap, whose JPEG bytes pass through unchanged.
+      // Reuse names (2001): identical images are stored once by the finishing pass.
+      return true;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Reads the export records that drawing output carries as metafile comments (hyperlink areas,
-// bookmarks, structure, embedded images) while a metafile plays onto a page, and turns those the
-// engine supports into links and named destinations. Other comments pass by untouched.
+// Reads the export records that drawing output carries as comments (hyperlink areas, bookmarks,
+// structure, form fields, embedded images), from a metafile playing onto a page or from the page's
+// own device, and hands them to the engine: links, named destinations, structure elements, form
+// fields. Other comments pass by untouched.
 
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/emf/MetafileCommentSink.h"
@@ -20,8 +21,13 @@ class RecordInterpreter final : public platform::gfx::MetafileCommentSink {
 public:
   // Records are placed as the metafile's frame is stretched onto `dest` (page device units).
   RecordInterpreter(ConvelloEngine& engine, const platform::gfx::Metafile& metafile, const platform::gfx::Rect& dest);
+  // Records drawn on the page's device: rectangles are page device units already; point-based
+  // records are scaled by the page resolution.
+  RecordInterpreter(ConvelloEngine& engine, std::int32_t dpiX, std::int32_t dpiY);
 
   void onComment(std::size_t recordIndex, std::span<const std::uint8_t> data) override;
+  // Whether the bytes were an export record (read, whether or not anything came of it).
+  bool interpret(std::span<const std::uint8_t> data);
 
 private:
   platform::gfx::Rect toPage(double left, double top, double right, double bottom) const noexcept;

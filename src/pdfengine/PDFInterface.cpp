@@ -4,6 +4,7 @@
 #include "pdfengine/EngineText.h"
 #include "pdfengine/ModulePath.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/graphics/emf/MetafileObject.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Utf.h"
@@ -397,6 +398,16 @@ void TPDFInterface::DrawMetafileEx(LumoMetafile meta, std::int32_t x, std::int32
     call(FEntries.LUMO_DrawMetafileEx, FPDFHandle, meta, x, y, w, h, xRes, yRes);
   else
     call(FEntries.LUMO_DrawMetafile, FPDFHandle, meta, x, y, w, h);
+}
+
+void TPDFInterface::DrawMetafile(const platform::gfx::MetafileObject& meta, std::int32_t x, std::int32_t y,
+                                 std::int32_t w, std::int32_t h) {
+  DrawMetafile(meta.handle(), x, y, w, h);
+}
+
+void TPDFInterface::DrawMetafileEx(const platform::gfx::MetafileObject& meta, std::int32_t x, std::int32_t y,
+                                   std::int32_t w, std::int32_t h, std::int32_t xRes, std::int32_t yRes) {
+  DrawMetafileEx(meta.handle(), x, y, w, h, xRes, yRes);
 }
 
 std::int32_t TPDFInterface::DrawDIB(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,

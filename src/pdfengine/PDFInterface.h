@@ -22,6 +22,10 @@
 #include <string>
 #include <string_view>
 
+namespace folion::platform::gfx {
+class MetafileObject;
+}
+
 namespace folion::pdf {
 
 class TPDFInterface;
@@ -141,6 +145,11 @@ public:
   void DrawMetafile(LumoMetafile meta, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   void DrawMetafileEx(LumoMetafile meta, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                       std::int32_t xRes, std::int32_t yRes);
+  // The graphics layer's metafile object as hosts hold it; the object must outlive the call.
+  void DrawMetafile(const platform::gfx::MetafileObject& meta, std::int32_t x, std::int32_t y, std::int32_t w,
+                    std::int32_t h);
+  void DrawMetafileEx(const platform::gfx::MetafileObject& meta, std::int32_t x, std::int32_t y, std::int32_t w,
+                      std::int32_t h, std::int32_t xRes, std::int32_t yRes);
   std::int32_t DrawDIB(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const void* BitmapInfo,
                        const void* BitmapBits);                                                            // -1
   std::int32_t DrawBMP(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, LumoBitmap Bitmap);  // -1

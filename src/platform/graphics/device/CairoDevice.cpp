@@ -847,7 +847,22 @@ std::unique_ptr<Device> CairoDevice::doCreateCompatible(Size size) const {
   }
 }
 
+bool CairoDevice::beginStructure(const std::string& tag, const std::string& attributes) {
+  if (FSurfaceKind != SurfaceKind::pdf || FFinished || FCr == nullptr || tag.empty()) return false;
+  if (cairo_status(FCr) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_tag_begin(FCr, tag.c_str(), attributes.empty() ? nullptr : attributes.c_str());
+  return checkStatus();
+}
+
+bool CairoDevice::endStructure(const std::string& tag) {
+  if (FSurfaceKind != SurfaceKind::pdf || FFinished || FCr == nullptr || tag.empty()) return false;
+  if (cairo_status(FCr) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_tag_end(FCr, tag.c_str());
+  return checkStatus();
+}
+
 void CairoDevice::doComment(std::span<const std::uint8_t> data) {
+  if (FCommentHook && FCommentHook(data)) return;
   if (FSurfaceKind != SurfaceKind::pdf) return;
   const std::optional<ExportRecord> r = parseExportRecord(data);
   if (!r || r->structure) return;

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/device/Device.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,18 @@ public:
   bool finish();
   // PDF kept in memory: the file after finish().
   const std::vector<std::uint8_t>& pdfBytes() const noexcept { return FBytes; }
+
+  // Comments drawn on this device go to `hook` first (in call order with the drawing); when it
+  // answers true the device does nothing more with them. An engine that reads the export records
+  // itself sets one; an empty function removes it.
+  using CommentHook = std::function<bool(std::span<const std::uint8_t> data)>;
+  void setCommentHook(CommentHook hook) { FCommentHook = std::move(hook); }
+
+  // PDF: a logical-structure element around the drawing that follows (cairo's tag calls; tags
+  // nest strictly, so the caller ends them in reverse order). False where the surface takes no
+  // tags or cairo refused the name; the device stays usable either way.
+  bool beginStructure(const std::string& tag, const std::string& attributes);
+  bool endStructure(const std::string& tag);
 
 protected:
   void doStateChanged(StateItem item) override;
@@ -111,6 +124,7 @@ private:
   using FaceKey = std::pair<FT_Face, unsigned>;
   std::map<FaceKey, std::pair<cairo_font_face_t*, std::shared_ptr<const ResolvedFont>>> FFaces;
   std::set<std::mutex*> FFaceMutexes;
+  CommentHook FCommentHook;
 };
 
 }  // namespace folion::platform::gfx

@@ -1,0 +1,32 @@
+#pragma once
+// Steps of the finishing pass that add whole objects to the document: form fields, watermark
+// forms, shared images and the tagged-document marks. Pages are those of the written document;
+// `offset` is the number of pages an appended input PDF put before the engine's own.
+
+#include "convello/PdfFinisher.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <memory>
+#include <vector>
+
+namespace folion::convello {
+
+// The interactive form: one widget per field on its page, listed in the form's fields.
+void addFormFields(QPDF& pdf, const std::vector<QPDFObjectHandle>& pages, int offset,
+                   const std::vector<PdfFormField>& fields);
+
+// Each used watermark becomes one form object referenced by every page that draws it. `sources`
+// keeps the watermarks' own documents alive until the output is written.
+void addWatermarks(QPDF& pdf, const std::vector<QPDFObjectHandle>& pages, int offset,
+                   const std::vector<PdfWatermark>& watermarks, std::vector<std::unique_ptr<QPDF>>& sources);
+
+// Image objects with the same dictionary and the same encoded bytes are stored once: a picture
+// drawn on many pages (a logo in every header) is referenced from each of them.
+void mergeIdenticalImages(const std::vector<QPDFObjectHandle>& pages);
+
+// Marks a document with a structure tree as tagged and gives it a language.
+void markTagged(QPDF& pdf, bool tagged, const std::string& language);
+
+}  // namespace folion::convello
