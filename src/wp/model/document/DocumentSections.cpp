@@ -1,0 +1,114 @@
+// Sections: their page settings and which section a paragraph or page belongs to.
+
+#include "wp/model/document/DataCollection.h"
+
+#include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/settings/ExtraDataCollection.h"
+#include "wp/model/settings/SectionProps.h"
+#include "wp/model/settings/TextHeader.h"
+
+#include <algorithm>
+
+namespace folion::wp {
+
+namespace {
+bool startsSection(const TParagraph& p) { return p.prop.has(paprNewSection) && p.SectionID != 0; }
+
+// The row of the top-level table that holds `par`, or nullptr outside tables.
+TParagraph* topLevelRow(const TParagraph& par) {
+  TParagraph* top = par.FirstLevelPar();
+  if (!top->IsTable() || top == &par) return nullptr;
+  for (TParagraph* p = const_cast<TParagraph*>(&par); p; p = p->ParentPar())
+    if (p->ParentPar() == top) return p;
+  return nullptr;
+}
+
+// Section start among a top-level paragraph and, for tables, its rows from `fromRow` back.
+std::int32_t sectionIn(const TParagraph& top, const TParagraph* fromRow) {
+  if (top.IsTable()) {
+    const TParagraph* row = fromRow ? fromRow : top.LastChild();
+    for (; row; row = row->PrevPar())
+      if (startsSection(*row)) return row->SectionID;
+  }
+  return startsSection(top) ? top.SectionID : 0;
+}
+}  // namespace
+
+TTextHeader& TVoRTFDataCollectionBase::Header() { return *FHeader; }
+
+TVoRTFExtraDataCollection& TVoRTFDataCollectionBase::RTFVariables() { return *FRTFVariables; }
+
+TVoRTFSectionProps& TVoRTFDataCollectionBase::GetSectionProps(std::int32_t id) {
+  if (id <= 0) return *FHeader;
+  for (auto& s : FSectionProperties)
+    if (s->SectionID() == id) return *s;
+  auto s = std::make_unique<TVoRTFSectionProps>(FHeader.get(), this, id);
+  s->Clear();
+  FLastSectionID = std::max(FLastSectionID, id);
+  FSectionProperties.push_back(std::move(s));
+  return *FSectionProperties.back();
+}
+
+TVoRTFSectionProps& TVoRTFDataCollectionBase::AddSectionProps() { return GetSectionProps(FLastSectionID + 1); }
+
+void TVoRTFDataCollectionBase::DeleteSectionProps(std::int32_t id) {
+  std::erase_if(FSectionProperties, [id](const auto& s) { return s->SectionID() == id; });
+}
+
+void TVoRTFDataCollectionBase::ClearSectionProps() {
+  for (auto& b : FBlocks)
+    for (TParagraph* p = b->FirstPar(); p; p = p->Next()) {
+      p->prop.exclude(paprNewSection);
+      p->SectionID = 0;
+    }
+  FSectionProperties.clear();
+  FLastSectionID = 0;
+}
+
+int TVoRTFDataCollectionBase::SectionPropertyCount() const noexcept {
+  return static_cast<int>(FSectionProperties.size());
+}
+
+TVoRTFSectionProps* TVoRTFDataCollectionBase::SectionProperty(int Index) const {
+  return Index >= 0 && Index < SectionPropertyCount() ? FSectionProperties[static_cast<std::size_t>(Index)].get()
+                                                      : nullptr;
+}
+
+std::int32_t TVoRTFDataCollectionBase::SectionIDOfPar(const TParagraph& Par) const {
+  const TParagraph* top = Par.FirstLevelPar();
+  if (std::int32_t id = sectionIn(*top, topLevelRow(Par))) return id;
+  for (const TParagraph* p = top->PrevPar(); p; p = p->PrevPar())
+    if (std::int32_t id = sectionIn(*p, nullptr)) return id;
+  return 0;
+}
+
+TVoRTFSectionProps& TVoRTFDataCollectionBase::GetPageProps(const TParagraph& Par) {
+  return GetSectionProps(SectionIDOfPar(Par));
+}
+
+TVoRTFSectionProps& TVoRTFDataCollectionBase::GetPageProps(std::int32_t pagenr) {
+  const std::int32_t id = FPageLookup ? FPageLookup->SectionIDOfPage(pagenr) : -1;
+  if (id > 0)
+    for (auto& s : FSectionProperties)
+      if (s->SectionID() == id) return *s;
+  return *FHeader;
+}
+
+std::int32_t TVoRTFDataCollectionBase::StartNewSection(TParagraph& Par, bool with_undo) {
+  TParagraph* target = topLevelRow(Par);
+  if (!target) target = Par.FirstLevelPar();
+  if (with_undo) UndoBufferSaveTo(target, TVoUndoType::vouStoreSectionID, TVoUndoKind::voutAny);
+  TVoRTFSectionProps& s = AddSectionProps();
+  target->prop.include(paprNewSection);
+  target->SectionID = s.SectionID();
+  FModified = true;
+  return s.SectionID();
+}
+
+bool TVoRTFDataCollectionBase::HasLandscapeSections() const {
+  if (FHeader->Landscape()) return true;
+  return std::any_of(FSectionProperties.begin(), FSectionProperties.end(),
+                     [](const auto& s) { return s->Landscape(); });
+}
+
+}  // namespace folion::wp
