@@ -18,26 +18,28 @@ void TTextHeader::SetDefaultPageSize(TVoPageSettings size) {
 }
 
 void TTextHeader::SetDefaultWH(const TVoRTFSectionProps& SourcePW) {
-  FDefaultPageWidth = SourcePW.PageWidth();
-  FDefaultPageHeight = SourcePW.PageHeight();
+  FDefaultPageWidth = SourcePW.LogPageWidth();
+  FDefaultPageHeight = SourcePW.LogPageHeight();
   FDefaultPageSize = SourcePW.PageSize();
 }
 
 void TTextHeader::Clear() {
   // A page narrower than its margins has no text area: widen the default itself so that the
-  // next Clear starts from the same sound page.
+  // next Clear starts from the same sound page. The defaults describe the portrait sheet.
   const auto atLeast = [](int& length, long long a, long long b) {
     const long long least = std::max(0LL, a) + std::max(0LL, b) + 100;
     if (length < least) length = static_cast<int>(std::min<long long>(least, INT_MAX));
   };
-  atLeast(FDefaultPageWidth, FDefaultLeftMargin, FDefaultRightMargin);
-  FDefaultPageWidth = std::min(FDefaultPageWidth, voMaxPageWidth);
-  atLeast(FDefaultPageHeight, FDefaultTopMargin, FDefaultBottomMargin);
+  int& horizontal = FDefaultLandscape ? FDefaultPageHeight : FDefaultPageWidth;
+  int& vertical = FDefaultLandscape ? FDefaultPageWidth : FDefaultPageHeight;
+  atLeast(horizontal, FDefaultLeftMargin, FDefaultRightMargin);
+  horizontal = std::min(horizontal, voMaxPageWidth);
+  atLeast(vertical, FDefaultTopMargin, FDefaultBottomMargin);
 
   TVoLayout l;
   l.landscape = FDefaultLandscape;
-  l.paperw = FDefaultLandscape ? FDefaultPageHeight : FDefaultPageWidth;
-  l.paperh = FDefaultLandscape ? FDefaultPageWidth : FDefaultPageHeight;
+  l.paperw = FDefaultPageWidth;
+  l.paperh = FDefaultPageHeight;
   l.margl = FDefaultLeftMargin;
   l.margr = FDefaultRightMargin;
   l.margt = FDefaultTopMargin;

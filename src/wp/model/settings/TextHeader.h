@@ -15,7 +15,8 @@ public:
   TVoPageSettings DefaultPageSize() const noexcept { return FDefaultPageSize; }
   // Takes the paper's size from the paper table as the default width and height.
   void SetDefaultPageSize(TVoPageSettings size);
-  // Takes the page size of another section (as laid out) as the default.
+  // Takes the sheet of another section as the default. Like the layout record, the default
+  // width and height describe the portrait sheet.
   void SetDefaultWH(const TVoRTFSectionProps& SourcePW);
 
   // Applies the defaults, first widening the default page to at least the margins + 100 twips
