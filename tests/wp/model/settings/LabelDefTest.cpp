@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -109,6 +110,12 @@ TEST_F(LabelDef, TextRoundTripAndUnits) {
   EXPECT_NEAR(inch.SheetWidth(), 21.0 / 2.54, 1e-5);
   EXPECT_NEAR(inch.Padding(), 0.25 / 2.54, 1e-6);
 
+  std::u16string upper = def.AsText();  // upper-case digits are read as well
+  for (char16_t& c : upper) c = (c >= u'a' && c <= u'f') ? char16_t(c - 32) : c;
+  TVoLabelDef fromUpper;
+  fromUpper.SetAsText(upper);
+  EXPECT_EQ(fromUpper.Rec(), def.Rec());
+
   TVoLabelDef cm;
   cm.SetAsText(inch.AsText());
   EXPECT_NEAR(cm.SheetWidth(), 21.0, 1e-4);
@@ -137,6 +144,23 @@ TEST_F(LabelDef, MalformedTextsChangeNothing) {
     EXPECT_THROW(def.SetAsText(t), ELabelDefError);
     EXPECT_EQ(def.Rec(), before);
     EXPECT_EQ(def.Name(), u"Short");
+  }
+}
+
+TEST_F(LabelDef, RandomRecordsNeverLeaveAnUnusableDefinition) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  const char16_t* digits = u"0123456789abcdef";
+  for (int round = 0; round < 2000; ++round) {
+    std::u16string t = u"x=";
+    for (int i = 0; i < 80; ++i) t += digits[(next() >> 16) % 16];
+    try {
+      def.SetAsText(t);
+    } catch (const ELabelDefError&) {
+    }
+    ASSERT_TRUE(def.Rec().IsValid());
+    ASSERT_TRUE(std::isfinite(def.LabelWidth()));
+    ASSERT_TRUE(std::isfinite(def.LabelHeight()));
   }
 }
 
