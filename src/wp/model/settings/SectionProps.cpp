@@ -170,24 +170,31 @@ void TVoRTFSectionProps::SethasFacingP(bool on) {
 
 // --- margins and tabs ---
 
-#define VO_SECTION_LENGTH(Getter, Setter, Field, Kind)                 \
-  int TVoRTFSectionProps::Getter() const { return readSource(Kind).Layout.Field; } \
-  void TVoRTFSectionProps::Setter(int tw) {                             \
-    if (tw < 0) return;                                                 \
-    bool c = false;                                                     \
-    setLength(writeTarget(Kind).Layout.Field, tw, c);                   \
-    if (c) changed();                                                   \
-  }
+int TVoRTFSectionProps::readLength(TVoRTFSectionPropsSelect kind, int TVoLayout::*field) const {
+  return readSource(kind).Layout.*field;
+}
 
-VO_SECTION_LENGTH(LeftMargin, SetLeftMargin, margl, vosec_Margins)
-VO_SECTION_LENGTH(RightMargin, SetRightMargin, margr, vosec_Margins)
-VO_SECTION_LENGTH(TopMargin, SetTopMargin, margt, vosec_Margins)
-VO_SECTION_LENGTH(BottomMargin, SetBottomMargin, margb, vosec_Margins)
-VO_SECTION_LENGTH(MarginHeader, SetMarginHeader, marg_header, vosec_Margins)
-VO_SECTION_LENGTH(MarginFooter, SetMarginFooter, marg_footer, vosec_Margins)
-VO_SECTION_LENGTH(DefaultTabstop, SetDefaultTabstop, deftabstop, vosec_TabDefault)
+void TVoRTFSectionProps::writeLength(TVoRTFSectionPropsSelect kind, int TVoLayout::*field, int tw) {
+  if (tw < 0) return;
+  bool c = false;
+  setLength(writeTarget(kind).Layout.*field, tw, c);
+  if (c) changed();
+}
 
-#undef VO_SECTION_LENGTH
+int TVoRTFSectionProps::LeftMargin() const { return readLength(vosec_Margins, &TVoLayout::margl); }
+void TVoRTFSectionProps::SetLeftMargin(int tw) { writeLength(vosec_Margins, &TVoLayout::margl, tw); }
+int TVoRTFSectionProps::RightMargin() const { return readLength(vosec_Margins, &TVoLayout::margr); }
+void TVoRTFSectionProps::SetRightMargin(int tw) { writeLength(vosec_Margins, &TVoLayout::margr, tw); }
+int TVoRTFSectionProps::TopMargin() const { return readLength(vosec_Margins, &TVoLayout::margt); }
+void TVoRTFSectionProps::SetTopMargin(int tw) { writeLength(vosec_Margins, &TVoLayout::margt, tw); }
+int TVoRTFSectionProps::BottomMargin() const { return readLength(vosec_Margins, &TVoLayout::margb); }
+void TVoRTFSectionProps::SetBottomMargin(int tw) { writeLength(vosec_Margins, &TVoLayout::margb, tw); }
+int TVoRTFSectionProps::MarginHeader() const { return readLength(vosec_Margins, &TVoLayout::marg_header); }
+void TVoRTFSectionProps::SetMarginHeader(int tw) { writeLength(vosec_Margins, &TVoLayout::marg_header, tw); }
+int TVoRTFSectionProps::MarginFooter() const { return readLength(vosec_Margins, &TVoLayout::marg_footer); }
+void TVoRTFSectionProps::SetMarginFooter(int tw) { writeLength(vosec_Margins, &TVoLayout::marg_footer, tw); }
+int TVoRTFSectionProps::DefaultTabstop() const { return readLength(vosec_TabDefault, &TVoLayout::deftabstop); }
+void TVoRTFSectionProps::SetDefaultTabstop(int tw) { writeLength(vosec_TabDefault, &TVoLayout::deftabstop, tw); }
 
 TVoLayout TVoRTFSectionProps::EffectiveLayout() const {
   TVoLayout r;

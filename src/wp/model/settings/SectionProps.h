@@ -135,6 +135,9 @@ protected:
   // The section that holds (reads) or receives (writes) a value of the given kind.
   const TVoRTFSectionProps& readSource(TVoRTFSectionPropsSelect kind) const;
   TVoRTFSectionProps& writeTarget(TVoRTFSectionPropsSelect kind);
+  int readLength(TVoRTFSectionPropsSelect kind, int TVoLayout::*field) const;
+  // Negative lengths are refused: no page has them, and layout would divide by what remains.
+  void writeLength(TVoRTFSectionPropsSelect kind, int TVoLayout::*field, int tw);
   void changed();
   void broadcast(int code);
   int FSectionID = 0;
