@@ -1,0 +1,66 @@
+#pragma once
+// The format registry: ordered lists of reader and writer classes and the choice of a class by
+// format name, content or file extension. Formats register through one explicit function each
+// (called at start-up), never by static initialisers, which linkers drop from static libraries.
+
+#include "wp/io/ReaderWriterClass.h"
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace folion::wp {
+
+// The outcome of choosing a reader: the class (none when nothing fits) and how many bytes of
+// the input to skip (2 for a byte-order mark FF FE that chose the Unicode reader).
+struct TVoReaderChoice {
+  std::shared_ptr<const TVoTextReaderClass> Class;
+  std::size_t SkipBytes = 0;
+};
+
+class TQuilletBasicEnviroment {
+public:
+  TQuilletBasicEnviroment() = default;
+  TQuilletBasicEnviroment(const TQuilletBasicEnviroment&) = delete;
+  TQuilletBasicEnviroment& operator=(const TQuilletBasicEnviroment&) = delete;
+
+  // The process-wide registry, created on first use; safe under threads.
+  static TQuilletBasicEnviroment& Instance();
+
+  // Appends in order; a class already listed by name is replaced in place.
+  void RegisterReader(std::span<const TVoTextReaderClass> classes);
+  void RegisterWriter(std::span<const TVoTextWriterClass> classes);
+  // Removes each named class if present.
+  void UnRegisterReader(std::span<const std::string> classNames);
+  void UnRegisterWriter(std::span<const std::string> classNames);
+
+  // Choosing a class. `data` is the input from its current position.
+  TVoReaderChoice GetReaderClass(std::string_view data, std::string_view aTextLoadFormat,
+                                 std::string_view FFileExtension) const;
+  std::shared_ptr<const TVoTextWriterClass> GetWriterClass(std::string_view aTextSaveFormat, std::string_view FFileExtension) const;
+
+  std::size_t ReaderCount() const;
+  std::size_t WriterCount() const;
+
+private:
+  std::shared_ptr<const TVoTextReaderClass> firstReaderByName(std::string_view name) const;
+  std::shared_ptr<const TVoTextWriterClass> firstWriterByName(std::string_view name) const;
+
+  mutable std::shared_mutex FLock;
+  // Shared so that a chosen class outlives a concurrent unregistration.
+  std::vector<std::shared_ptr<const TVoTextReaderClass>> FReaderList;
+  std::vector<std::shared_ptr<const TVoTextWriterClass>> FWriterList;
+};
+
+// Format text helpers shared by the choice and the load/save flows.
+// Drops one leading "." and cuts at the first "-": "RTF-nostyles," → "RTF".
+std::string formatNameOf(std::string_view format);
+// From the first "-" on ("" when there is none).
+std::string formatOptionsOf(std::string_view format);
+
+}  // namespace folion::wp
