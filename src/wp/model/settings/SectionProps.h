@@ -89,11 +89,14 @@ public:
   // Pixels of the reference resolution (horizontal values with the horizontal resolution).
   bool SetPageWHPix(int Width, int Height, int margl, int margr, int margt, int margb, int ToleranceTW = 0);
 
-  // Snaps a ruler value to the rounding step of the user's unit (see the .cpp).
+  // Snaps a ruler value to the step of the header's unit (inch: FRoundTabsDivForInch, else 90;
+  // cm: FRoundTabsDivForCm, else 144) when the properties object rounds tabs; a value within one
+  // step of the text area's right edge becomes that edge.
   int RoundTwips(int tw) const;
 
-  // Converts the effective layout to pixels (LayoutPIX, papWidth, papHeight) and reformats the
-  // document unless told not to.
+  // Converts the effective layout to pixels of the reference resolution (LayoutPIX, papWidth,
+  // papHeight; the page's width with the horizontal resolution also in landscape) and reformats
+  // the document unless told not to. Header and footer distances count as at least 254 twips.
   void RecalcLayout(bool but_no_reformat = false);
 
   // Changes made between BeginUpdate and the last EndUpdate send one 1029 at the end.
