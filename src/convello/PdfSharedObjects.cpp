@@ -79,8 +79,9 @@ void mergeIdenticalImages(const std::vector<QH>& pages) {
   std::vector<QH> owners(pages.begin(), pages.end());
   // Pages and the forms they use (watermarks, groups), each once.
   for (std::size_t i = 0; i < owners.size(); ++i) {
-    QH xobjects = owners[i].getKey("/Resources").isDictionary() ? owners[i].getKey("/Resources").getKey("/XObject")
-                                                                : QH::newNull();
+    QH owner = owners[i].isStream() ? owners[i].getDict() : owners[i];
+    QH resources = owner.getKey("/Resources");
+    QH xobjects = resources.isDictionary() ? resources.getKey("/XObject") : QH::newNull();
     if (!xobjects.isDictionary()) continue;
     for (const std::string& key : xobjects.getKeys()) {
       QH x = xobjects.getKey(key);
@@ -93,7 +94,10 @@ void mergeIdenticalImages(const std::vector<QH>& pages) {
       }
       if (subtype != "/Image" || !x.isIndirect()) continue;
       std::shared_ptr<Buffer> raw = x.getRawStreamData();
-      std::string identity = dict.unparse();
+      // The length may be an object of its own (different per copy); the bytes say it anyway.
+      QH described = dict.shallowCopy();
+      described.removeKey("/Length");
+      std::string identity = described.unparse();
       identity += '\n';
       identity.append(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
       auto [it, inserted] = first.emplace(std::move(identity), x);

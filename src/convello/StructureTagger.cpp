@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace folion::convello {
 
@@ -23,9 +24,14 @@ std::string StructureTagger::tagName(const std::string& raw) {
     if (out.size() == 11) break;
     out += c;
   }
-  // Names the device reserves for links and destinations are not structure.
-  if (out.empty() || out == "Link") return "Span";
-  return out;
+  // The standard structure types: the device refuses a document with any other name when it
+  // finishes (a role map would be needed), and "Link" is its own link tag.
+  static const std::set<std::string> standard = {
+      "Document", "Part", "Art", "Sect", "Div", "NonStruct", "Private", "BlockQuote", "Caption", "TOC",
+      "TOCI", "Index", "H", "H1", "H2", "H3", "H4", "H5", "H6", "P", "L", "LI", "Lbl", "LBody", "Table",
+      "TR", "TH", "TD", "THead", "TBody", "TFoot", "Span", "Quote", "Note", "Reference", "BibEntry", "Code",
+      "Annot", "Ruby", "RB", "RT", "RP", "Warichu", "WT", "WP", "Figure", "Formula", "Form"};
+  return standard.count(out) != 0 ? out : "Span";
 }
 
 std::vector<StructureTagger::Open> StructureTagger::chainOf(std::int32_t id) const {
@@ -79,11 +85,10 @@ void StructureTagger::applyPendingEnd(platform::gfx::CairoDevice& device) {
 }
 
 void StructureTagger::content(platform::gfx::CairoDevice& device, std::int32_t id, const std::string& tag) {
-  if (FPendingEnd && !FOpen.empty() && FOpen.back().id == id) {
-    FPendingEnd = false;  // the same element goes on (after an underline, for instance)
-    return;
-  }
-  applyPendingEnd(device);
+  // An end held back is settled by the chain below: the same element goes on (after an
+  // underline, for instance), a paragraph of the cell that just ended its first content nests in
+  // the cell, anything else closes what it does not share.
+  FPendingEnd = false;
   if (FDeclared.find(id) == FDeclared.end()) {
     if (FDeclared.size() >= folion::InputLimits::defaults().maxEntries) return;
     // Undeclared content belongs to the open cell (a cell's paragraph), the open list (an item),

@@ -29,7 +29,8 @@ public:
   // Elements opened so far, for diagnostics and tests.
   std::size_t elementsOpened() const noexcept { return FOpened; }
 
-  // Tag names are PDF names: letters and digits only, at most 11 of them; others become "Span".
+  // The record's tag up to its first byte that is not a letter or digit, when it names a standard
+  // structure type; "Span" otherwise.
   static std::string tagName(const std::string& raw);
 
 private:
