@@ -342,3 +342,42 @@ TEST(CairoDevice, JpegGoesIntoPdfUnchanged) {
   ASSERT_TRUE(part->finish());
   EXPECT_FALSE(contains(part->pdfBytes(), "/DCTDecode"));
 }
+
+// An engine that reads the records itself takes the comments first, in order with the drawing;
+// what it declines keeps the device's own handling.
+TEST(CairoDevice, CommentHookSeesCommentsBeforeTheDevice) {
+  gfx::DeviceOptions o;
+  o.size = {200, 200};
+  auto pdf = CairoDevice::createPdf("", o);
+  std::vector<std::int32_t> seen;
+  pdf->setCommentHook([&](std::span<const std::uint8_t> data) {
+    const auto r = gfx::parseExportRecord(data);
+    seen.push_back(r ? r->code : -1);
+    return r && r->code == 501;  // links are the hook's; the rest goes on to the device
+  });
+  gfx::ExportRecord link;
+  link.code = 501;
+  link.rect = {10, 10, 50, 30};
+  link.payload = "https://example.org/";
+  pdf->comment(gfx::encodeExportRecord(link));
+  gfx::ExportRecord dest;
+  dest.code = 502;
+  dest.rect = {10, 100, 10, 100};
+  dest.payload = "here";
+  pdf->comment(gfx::encodeExportRecord(dest));
+  pdf->comment(std::vector<std::uint8_t>{1, 2, 3});
+  EXPECT_TRUE(pdf->beginStructure("P", ""));
+  pdf->fillRect({0, 0, 20, 20}, kRed);
+  EXPECT_TRUE(pdf->endStructure("P"));
+  pdf->setCommentHook({});
+  pdf->comment(gfx::encodeExportRecord(link));
+  ASSERT_TRUE(pdf->finish()) << pdf->error();
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{501, 502, -1}));
+  EXPECT_TRUE(contains(pdf->pdfBytes(), "/StructTreeRoot"));
+  EXPECT_TRUE(contains(pdf->pdfBytes(), "/Dests"));  // the declined destination, by the device
+
+  // Raster surfaces take no structure.
+  auto image = CairoDevice::createImage(o);
+  EXPECT_FALSE(image->beginStructure("P", ""));
+  EXPECT_FALSE(image->failed());
+}
