@@ -229,10 +229,12 @@ std::u16string TVoCustomHTMLTag::ReadValue(TVoCustomTextReader& Source) {
     }
   } else {
     while (c >= 0 && !isBlank(c) && c != '>') {
+      // "/>" closes the tag even right after a bare value ("<x v=5/>").
+      if (c == '/' && Source.LooksAhead(">", 0)) break;
       put(c);
       c = Source.ReadChar();
     }
-    if (c == '>') Source.UnreadChars(1);
+    if (c == '>' || c == '/') Source.UnreadChars(1);
   }
   if (!pending.empty()) {
     std::size_t pos = 0;

@@ -1,5 +1,6 @@
 #include "wp/io/LoadSave.h"
 
+#include "platform/core/InputLimits.h"
 #include "platform/io/ByteStream.h"
 #include "platform/text/CaseMapping.h"
 #include "platform/text/Utf.h"
