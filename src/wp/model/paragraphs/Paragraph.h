@@ -15,13 +15,16 @@
 #include "wp/model/paragraphs/LayoutRecords.h"
 #include "wp/model/paragraphs/ParagraphBlock.h"
 #include "wp/model/paragraphs/ParagraphList.h"
+#include "wp/model/paragraphs/ParagraphStreams.h"
 #include "wp/model/paragraphs/ParagraphTypes.h"
+#include "wp/model/paragraphs/ParameterList.h"
 #include "wp/model/paragraphs/TableRowStyle.h"
 #include "wp/model/paragraphs/TextObject.h"
 #include "platform/core/Assert.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +35,7 @@
 namespace folion::wp {
 
 class TCustomParagraphObj;
+class TVoStoredCharAttrInterface;
 
 class TParagraph : public TVoTextStyle {
 public:
@@ -71,6 +75,22 @@ public:
   int align() const { return AGetDef(voat::Alignment, 0); }
   void set_align(int v) { ASet(voat::Alignment, v); }
   bool IsNewPage() const { return prop.has(paprNewPage); }
+  // The class name (a string of the properties object; "" = none).
+  std::u16string AClass() const;
+  void SetAClass(std::u16string_view ClassName);
+  // Name=value lines for hosts, created on first use; copies of the paragraph copy them.
+  TVoParameterList& CustomParameters();
+  const TVoParameterList* CustomParametersIfAny() const noexcept { return FCustomParameters.get(); }
+  // The paragraph's own protection (code ParProtected); IsParProtected also asks the style
+  // chain and the enclosing paragraphs.
+  bool ParProtected() const;
+  void SetParProtected(bool on);
+  bool IsParProtected() const;
+  // Setters that also ask for a new layout of the paragraph (and a new measurement for
+  // character codes). Colours go through the palette, texts through the string table.
+  void SetProperty(int VoAT_Code, int value);
+  void SetColorProperty(int VoAT_Code, std::uint32_t Color);
+  void SetStringProperty(int VoAT_Code, std::u16string_view Value);
   // The cell's own width in twips (COLWIDTH), 0 when it has none.
   int CellWidthTwips() const { return std::max(AGetDef(voat::COLWIDTH, 0), 0); }
 
@@ -120,6 +140,8 @@ public:
   std::int32_t Insert(std::int32_t Index, std::unique_ptr<TVoTextObj> TxtObject, std::uint32_t CharAttr,
                       char16_t ObjChar = kObjectChar);
   // Without undo recording: for readers and bulk loading.
+  // Inserts with a whole attribute word: the flag byte (web link, hyphenation point) is kept.
+  std::int32_t InsertEx(std::int32_t Index, std::u16string_view text, std::uint32_t CharAttrWord);
   std::int32_t InsertQuickly(std::int32_t Index, std::u16string_view text, std::uint32_t CharAttrIndex);
   std::int32_t Append(std::u16string_view text, std::uint32_t CharAttrIndex);
   std::int32_t AppendChar(char16_t c, std::uint32_t CharAttrIndex);
@@ -140,6 +162,12 @@ public:
   // Moves (or copies) characters with attributes and objects into another paragraph.
   void MoveChar(std::int32_t SourceIndex, std::int32_t Count, TParagraph& DestPar, std::int32_t DestIndex);
   void CopyChar(std::int32_t SourceIndex, std::int32_t Count, TParagraph& DestPar, std::int32_t DestIndex) const;
+  // DestPar's text becomes a copy of the range (with attribute words and copies of objects);
+  // with DestPar = this paragraph, only the range stays.
+  void CopyCharAndClear(std::int32_t SourceIndex, std::int32_t Count, TParagraph& DestPar);
+  // The whole text (with attribute words and copies of objects) into DestPar at DestIndex.
+  void CopyText(TParagraph& DestPar, std::int32_t DestIndex) const;
+  void ReplaceW(std::int32_t posinpar, std::int32_t len, std::u16string_view NewText) { Replace(posinpar, len, NewText); }
   void Exchange(std::int32_t CharPos1, std::int32_t CharPos2);
   void SetCapacity(std::int32_t max) { FChars.Reserve(max + 1); }
 
@@ -153,6 +181,13 @@ public:
   // The interned set at posinpar (the character before a position at the end).
   bool GetCharAttrAt(std::int32_t posinpar, TVoCharAttr& ca) const;
   std::uint32_t GetFirstCharAttr() const { return GetCharAttr(0); }
+  // The attribute index for text typed at posinpar: the character before it (the first at the
+  // start; FLoadedCharAttr when empty). DontReadAttributeBeforeSpace takes the character after
+  // a space instead; CheckProtection avoids a protected neighbour when the other one is free.
+  std::uint32_t GetCharAttrIndexAt(std::int32_t posinpar, bool CheckProtection = false,
+                                   bool DontReadAttributeBeforeSpace = false) const;
+  // A new stored interface holding the set of the character at posinpar.
+  std::unique_ptr<TVoStoredCharAttrInterface> GetCharAttrInterface(std::int32_t posinpar) const;
   void CharAttrModify(int VoAT_Code, int Value, TVoCharAttrModifyMode ModifyMode, std::int32_t StartPos,
                       std::int32_t Len);
   // Flag bits (24–31) on a range.
@@ -183,6 +218,25 @@ public:
   std::int32_t PositionOfObject(const TVoTextObj* obj) const;  // −1 when not in the text
   bool HasObjects() const;
   std::vector<TVoTextObj*> GetObjList() const;
+  bool HasObjects(bool AllTypes, TVoTextObjTypes TypeSelection) const;
+  // Builders: new objects made by the block's factory (plain objects without one), appended or
+  // inserted with their placeholders. Each returns the (opening) object.
+  std::unique_ptr<TVoTextObj> NewTextObj(TVoTextObjType ObjType) const;
+  TVoTextObj* AppendNewObject(TVoTextObjType ObjType, std::uint32_t CharAttrIndex);
+  // Opening object, the text (control codes read as blanks), closing object.
+  TVoTextObj* AppendNewObjectPair(TVoTextObjType ObjType, std::u16string_view TextWithin, std::uint32_t CharAttrIndex);
+  // A field object named aName showing aText.
+  TVoTextObj* AppendTextObject(std::u16string_view aName, std::u16string_view aText, std::uint32_t aRenderMode,
+                               std::uint32_t CharAttrIndex);
+  TVoTextObj* InsertNewObject(std::int32_t Index, TVoTextObjType ObjType, bool HasClosing, bool IsClosing,
+                              std::uint32_t CharAttrIndex);
+  // The opening object of a kind in ObjTypes whose pair is open at posinpar (nested pairs of one
+  // kind matched by depth); nullptr when none.
+  TVoTextObj* OpenObjectAt(std::int32_t posinpar, TVoTextObjTypes ObjTypes) const;
+  TVoTextObj* OpenObjectAt(std::int32_t posinpar, TVoTextObjType ObjType) const {
+    return OpenObjectAt(posinpar, textObjTypeBit(ObjType));
+  }
+  bool InbetweenObjects(std::int32_t posinpar, TVoTextObjTypes ObjTypes) const { return OpenObjectAt(posinpar, ObjTypes) != nullptr; }
   std::uint32_t ObjectSlotCount() const noexcept { return static_cast<std::uint32_t>(FTextObjectRefs.size()); }
   // Places the object in the first empty slot (or a new one) and returns its number.
   std::uint32_t AttachObject(std::unique_ptr<TVoTextObj> obj);
@@ -211,6 +265,13 @@ public:
   std::int32_t QuickFind(std::u16string_view text, bool CompareAsLowercase, std::int32_t StartPos,
                          char16_t WildChar = 0) const;
   bool StartWith(std::u16string_view text, bool CaseSensitive = true) const;
+  bool HasTextW(std::u16string_view text, bool CaseSensitive, bool AlsoCheckChildren) const {
+    return HasText(text, CaseSensitive, AlsoCheckChildren);
+  }
+  bool StartWithW(std::u16string_view text, bool CaseSensitive = true) const { return StartWith(text, CaseSensitive); }
+  bool CompareW(std::u16string_view text, std::int32_t StartIndex, bool CaseSensitive) const {
+    return Compare(text, StartIndex, CaseSensitive);
+  }
   // The text at StartIndex equals `text`.
   bool Compare(std::u16string_view text, std::int32_t StartIndex, bool CaseSensitive) const;
   // −1, 0, 1 like a sort comparison of the two paragraphs' texts.
@@ -226,6 +287,8 @@ public:
   bool IncludeProp(TParOneProp Flag);  // on this paragraph and all descendants
   bool ExcludeProp(TParOneProp Flag);
   bool HasProp(TParOneProp Flag) const;  // this paragraph or a direct child
+  bool IncludeProps(std::uint64_t Flags);  // every bit of Flags, as IncludeProp
+  bool ExcludeProps(std::uint64_t Flags);
   bool GetHidden() const;
   void SetHidden(bool hidden) { prop.set(paprHidden, hidden); }
   // Calls the formatter hook for a visible paragraph.
@@ -364,6 +427,19 @@ public:
   // --- splitting ---
   TParagraph* SplitAt(std::int32_t posinpar, bool WithUNDO = false);
 
+  // --- streams (through the registered formats; false when the format is unknown) ---
+  // This paragraph with its children, or only the children.
+  bool SaveToStream(platform::ByteStream& Stream, bool OnlyChildren, std::string_view Format) const;
+  bool SaveToString(std::string& out, bool OnlyChildren, std::string_view Format) const;
+  // The first loaded paragraph's text joins this one, the others follow it (in a cell: as the
+  // cell's paragraphs); with voloadpar_AsChildrenPar all become the last children. A reader
+  // that raises leaves the paragraph unchanged.
+  bool LoadFromStream(platform::ByteStream& Stream, std::string_view Format, std::u16string_view FilenameAndPath = {},
+                      TVoLoadParOptions Options = 0);
+  bool LoadFromString(std::string_view Data, std::string_view Format, TVoLoadParOptions Options = 0);
+  // An empty Format takes the file's extension as the format name.
+  bool LoadFromFile(const std::filesystem::path& FileName, std::string_view Format = {}, TVoLoadParOptions Options = 0);
+
   // --- tables ---
   static TParagraph* CreateTable(TParagraph* AfterPar);
   std::unique_ptr<TVoTableRowStyle> CreateRow(TParagraph* AfterRow = nullptr, bool AppendAtEnd = true);
@@ -384,6 +460,67 @@ public:
   // Moves BeforeRow and the rows after it into a new table after this table; nullptr when
   // BeforeRow is not a row of the table or is its first row.
   TParagraph* SplitTable(TParagraph* BeforeRow);
+  // --- table widths (twips; percentages in hundredths, 10000 = the whole table) ---
+  // The width of this paragraph's table: BoxWidth, else BoxWidth_PC of the available width,
+  // else the available width less the table margins. The available width is AvailableWidth,
+  // else the enclosing cell's width, else the block's text area. 0 when nothing gives one.
+  std::int32_t TableWidthTw(std::int32_t AvailableWidth = 0) const;
+  // The effective widths of the cells of this paragraph's row, as the formatter shares them:
+  // COLWIDTH, else COLWIDTH_PC of the table width, else an equal part of what is left.
+  std::vector<std::int32_t> RowCellWidthsTw(std::int32_t TableWidth = 0) const;
+  // The width of this paragraph's cell, a merged range counting all its columns.
+  std::int32_t CellWidthInTable() const;
+  std::int32_t AGetAllColWidth() const;  // the sum of the row's cell widths
+  // Makes the percentages of the row (of every row, on a table) sum to exactly 10000; cells
+  // without one get their twips share or an equal part of the rest, and lose COLWIDTH. A row
+  // without percentages is left alone. True when anything changed.
+  bool CorrectColWidthPC();
+  // Every row of the table: percentages corrected; rows of twips scaled to the table's BoxWidth.
+  bool FixTableWidth();
+  // Makes every cell width of the table explicit in twips (COLWIDTH), the inner edges moved
+  // to multiples of SnapValue; each row keeps its width.
+  bool FixAllCellWidths(std::int32_t SnapValue = 0);
+  // Fits every row to TableDefWidth (≤ 0: its present width): proportionally, or with the
+  // change taken by the rightmost cells; stored as percentages or twips.
+  bool FixAllRightCellWidths(bool AdjustByPercent, std::int32_t TableDefWidth, bool ConvertToPercent);
+  // Gives this cell's column WidthPC, taken from the right neighbour (the left one for the last
+  // cell) or from all other cells; in this row or in every row. Returns the rows changed.
+  std::int32_t ASetColumnWidthPC(std::int32_t WidthPC, bool DistributeToAll, bool OnlyThisRow);
+  // Moves the column border at x = CurrValue (twips from the row start) to NewValue: the two
+  // cells beside it trade width (the last cell just grows or shrinks). Returns the rows changed.
+  std::int32_t ASetColumnWidth(std::int32_t CurrValue, std::int32_t NewValue, bool OnlyThisRow);
+  // A code on every cell of this cell's column, or of this row; returns the cells changed.
+  std::int32_t ASetColumn(int VoAT_Code, int Value);
+  std::int32_t ADelColumn(int VoAT_Code);
+  std::int32_t ASetRow(int VoAT_Code, int Value);
+  // The column grid of the table: the widths between all distinct cell edges of all rows.
+  std::vector<std::int32_t> CalculateTableGrid();
+
+  // --- merging and splitting cells ---
+  // Merges this cell (its merged range) with the cell to its right. The right cell's text
+  // moves into this cell (as a paragraph of its own when this cell has text). KeepMergedColumn
+  // keeps the right cell as a continuation of the range; otherwise it is deleted and its width
+  // goes to this range. False without a right neighbour.
+  bool MergeCell(bool KeepMergedColumn);
+  // Splits this cell in two side by side. A merged range comes apart (into single cells, or
+  // with voSplitDontBreakUpInGroups into two ranges); a plain cell gets a new neighbour after
+  // it (before it with voSplitCreateBefore) with its attributes and half its width, and the
+  // text after posinpar (before it) moves there. Returns the new cell; nullptr when not a cell
+  // or, with voOnlySplitMergedCells, when the cell is not merged.
+  TParagraph* SplitCell(std::int32_t posinpar, TVoSplitCellModes modes = 0);
+  // Splits this cell into two rows. A vertical merge through this cell comes apart below it;
+  // otherwise a new row of the same shape follows (precedes, with voSplitCreateBefore) this
+  // row, its cell below this one new and every other cell spanning both rows. The text after
+  // posinpar (before it) moves into the new cell, which is returned.
+  TParagraph* SplitRow(std::int32_t posinpar, TVoSplitCellModes modes = 0);
+  // Readers record a cell's row and column span here (capped); CreateMergedCells turns the
+  // requests of a table into merged ranges with the cells they cover, returning how many
+  // cells it created.
+  void AddRowSpanProp(std::int32_t RowSpan, std::int32_t ColSpan = 1);
+  std::int32_t CreateMergedCells();
+  static constexpr std::int32_t kMaxRowSpanRequest = 65534;
+  static constexpr std::int32_t kMaxColSpanRequest = 1000;
+
   bool IsCell() const;
   bool IsTable() const noexcept { return FParagraphType == TVoParagraphType::voIsTable; }
   bool IsRow() const noexcept { return FParagraphType == TVoParagraphType::voIsTableRow; }
@@ -396,6 +533,11 @@ public:
   std::int32_t RowCount() const;
   std::int32_t ColCount() const;
   std::int32_t rownr() const;
+  // The row number as a cell handler sees it: data rows from 1, −1 for a header row, −2 for a
+  // footer row, 0 outside a table.
+  std::int32_t RowLogNr() const;
+  // The cell named `name` (code PAR_NAME, any case) in this row, or in any row of this table.
+  TParagraph* ColsByName(std::u16string_view name) const;
   std::int32_t ColNr() const;
   std::int32_t ColSpan() const;
   TParagraph* nextcell() const;
@@ -474,7 +616,12 @@ private:
   void NotifyChange(TParagraph& hookPar);
   bool DeleteRaw(std::int32_t Index, std::int32_t Count);
   std::unique_ptr<TVoTextObj> TakeObject(std::uint32_t Index);
+  void SlotEmptied(std::size_t slot) noexcept { FFreeSlotHint = std::min(FFreeSlotHint, slot); }
   bool DocOption(TVoModelOption option) const;
+  void PropertyChanged(int code);
+  void ApplyLoadOptions(TParagraph& first, TVoLoadParOptions Options) const;
+  // Class name and custom parameters travel with attribute copies.
+  void CopyIdentityFrom(const TParagraph& source);
   bool ParOption(TVoParFormatOption option) const;
   std::uint32_t DefaultCharAttrIndex() const;
   // The first paragraph after this subtree in document order.
@@ -503,6 +650,8 @@ private:
   void MoveTailTo(TParagraph& target, std::int32_t posinpar);
   void JoinText(TParagraph& source);
   bool JoinChildIntoCell();
+  // The text and children of a cell go into another cell (merging keeps every text).
+  static void MoveCellContent(TParagraph& source, TParagraph& dest);
   bool AGetInheritedImpl(int code, int& value, std::uint32_t BreakAtType, bool withStyles) const;
   bool InheritBlockedByParent(int code, const TParagraph& parent) const;
   void SetBlockRecursive(IVoParagraphBlock* block);
@@ -517,7 +666,11 @@ private:
   std::uint32_t FIDPTR;
   std::unique_ptr<TCustomParagraphObj> FCustomParagraphObjects;
   std::vector<std::unique_ptr<TVoTextObj>> FTextObjectRefs;  // slot k = object number k + 1
+  std::size_t FFreeSlotHint = 0;  // every slot below it is taken
   std::uint32_t FLoadedCharAttr = 0;
+  std::int32_t FRowSpanRequest = 1, FColSpanRequest = 1;
+  std::int32_t FAClassNr = 0;
+  std::unique_ptr<TVoParameterList> FCustomParameters;
   TVoCharArrays FChars;
 };
 

@@ -5,9 +5,12 @@
 // (a free-standing copy, a paragraph being built) skips all of it.
 
 #include "wp/model/attributes/ModelSeams.h"
+#include "wp/model/paragraphs/TextObject.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 namespace folion::wp {
 
@@ -61,6 +64,14 @@ public:
 
   // The formatter hook: lays the paragraph out again.
   virtual void FormatParagraph(TParagraph& par) = 0;
+
+  // The inline objects paragraphs build themselves (pairs, fields) come from the document's
+  // object classes; nullptr lets the paragraph make a plain TVoTextObj.
+  virtual std::unique_ptr<TVoTextObj> NewTextObj(TVoTextObjType) { return nullptr; }
+  virtual std::unique_ptr<TVoTextObj> NewFieldObj(std::u16string_view /*name*/, std::u16string_view /*text*/,
+                                                  std::uint32_t /*renderMode*/) {
+    return nullptr;
+  }
 };
 
 }  // namespace folion::wp

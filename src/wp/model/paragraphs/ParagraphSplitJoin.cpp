@@ -23,6 +23,7 @@ void TParagraph::CopyAttributesFrom(const TParagraph& source) {
                    TParProps::bit(paprMustReformat));
   FLevel = source.FLevel;
   pagenr = source.pagenr;
+  CopyIdentityFrom(source);
   if (CharCount() == 0) FLoadedCharAttr = source.FLoadedCharAttr;
 }
 
@@ -270,6 +271,7 @@ void TParagraph::JoinText(TParagraph& source) {
     FTextObjectRefs.push_back(std::move(o));
   }
   source.FTextObjectRefs.clear();
+  source.FFreeSlotHint = 0;
   if (!FChars.HasAttrArray() && source.FChars.HasAttrArray()) FChars.CreateAttrArray(DefaultCharAttrIndex());
   FChars.Append(source.FChars, shift);
   source.FChars.Clear();

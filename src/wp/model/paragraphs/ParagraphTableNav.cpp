@@ -3,9 +3,11 @@
 
 #include "wp/model/paragraphs/Paragraph.h"
 
+#include "platform/text/CaseMapping.h"
 #include "wp/model/attributes/AttrCodes.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace folion::wp {
 
@@ -237,6 +239,39 @@ std::int32_t TParagraph::RowSpan() const {
   if (!cell || !cell->prop.has(paprRowMergeFirst)) return 1;
   TParagraph* end = cell->EndSpanV();
   return end->rownr() - cell->rownr() + 1;
+}
+
+}  // namespace folion::wp
+
+namespace folion::wp {
+
+std::int32_t TParagraph::RowLogNr() const {
+  TParagraph* row = rowOf(*this);
+  if (!row || !row->FParentPar) return 0;
+  if (row->prop.has(paprIsHeader)) return -1;
+  if (row->prop.has(paprIsFooter)) return -2;
+  std::int32_t nr = 1;
+  for (TParagraph* r = row->FParentPar->FChildPar; r && r != row; r = r->FNextPar)
+    if (r->IsRow() && !r->prop.has(paprIsHeader) && !r->prop.has(paprIsFooter)) ++nr;
+  return nr;
+}
+
+TParagraph* TParagraph::ColsByName(std::u16string_view name) const {
+  if (name.empty()) return nullptr;
+  auto named = [name](const TParagraph* c) {
+    return c->AHasAttrib(voat::PAR_NAME) && platform::equalsIgnoreCase(c->VoATName(), name);
+  };
+  // In a table every row is searched; in a row or cell, that row.
+  std::vector<TParagraph*> rows;
+  if (IsTable()) {
+    for (TParagraph* r = FChildPar; r; r = r->FNextPar) rows.push_back(r);
+  } else if (TParagraph* row = rowOf(*this)) {
+    rows.push_back(row);
+  }
+  for (TParagraph* r : rows)
+    for (TParagraph* c = r->FChildPar; c; c = c->FNextPar)
+      if (named(c)) return c;
+  return nullptr;
 }
 
 }  // namespace folion::wp

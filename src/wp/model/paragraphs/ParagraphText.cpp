@@ -335,6 +335,7 @@ std::unique_ptr<TVoTextObj> TParagraph::TakeObject(std::uint32_t Index) {
   if (Index == 0 || Index > FTextObjectRefs.size()) return nullptr;
   auto obj = std::move(FTextObjectRefs[Index - 1]);
   if (obj) obj->FParentParObj = nullptr;
+  SlotEmptied(Index - 1);
   return obj;
 }
 
@@ -585,12 +586,16 @@ std::uint32_t TParagraph::AttachObject(std::unique_ptr<TVoTextObj> obj) {
   VO_ASSERT(obj != nullptr, "attaching no object");
   VO_ASSERT(obj->FParentParObj == nullptr || obj->FParentParObj == this, "object is attached elsewhere");
   obj->FParentParObj = this;
-  for (std::size_t k = 0; k < FTextObjectRefs.size(); ++k)
+  // Every slot below the hint is taken: filling a paragraph with objects stays linear while
+  // the lowest empty slot is still the one reused, as before.
+  for (std::size_t k = std::min(FFreeSlotHint, FTextObjectRefs.size()); k < FTextObjectRefs.size(); ++k)
     if (!FTextObjectRefs[k]) {
       FTextObjectRefs[k] = std::move(obj);
+      FFreeSlotHint = k + 1;
       return static_cast<std::uint32_t>(k + 1);
     }
   FTextObjectRefs.push_back(std::move(obj));
+  FFreeSlotHint = FTextObjectRefs.size();
   return static_cast<std::uint32_t>(FTextObjectRefs.size());
 }
 
@@ -635,6 +640,7 @@ void TParagraph::OptimizeObjectRefs() {
     if (o && !o->HasMode(voobjIsUsed)) {
       o->FParentParObj = nullptr;
       o.reset();
+      SlotEmptied(static_cast<std::size_t>(&o - FTextObjectRefs.data()));
     }
   // Empty slots at the end name nothing any more; dropping them keeps numbers from growing
   // with every join.
@@ -649,6 +655,7 @@ void TParagraph::FreeObjectRefs() {
       o.reset();
     }
   FTextObjectRefs.clear();
+  FFreeSlotHint = 0;
   FChars.FreeObjArray();
 }
 

@@ -129,4 +129,13 @@ enum TVoParCopyMode : std::uint8_t {
 using TVoParCopyModes = std::uint32_t;
 constexpr TVoParCopyModes parCopyMode(TVoParCopyMode m) { return 1u << m; }
 
+// Modes of splitting a cell or a row (element n is bit n).
+enum TVoSplitCellMode : std::uint8_t {
+  voOnlySplitMergedCells = 0,
+  voSplitDontBreakUpInGroups = 1,
+  voSplitCreateBefore = 2,
+};
+using TVoSplitCellModes = std::uint32_t;
+constexpr TVoSplitCellModes splitCellMode(TVoSplitCellMode m) { return 1u << m; }
+
 }  // namespace folion::wp

@@ -59,9 +59,9 @@ TParagraph* TVoTableRowStyle::EndRow() {
       if (up->AGet(voat::COLWIDTH_PC, pc)) c->ASet(voat::COLWIDTH_PC, pc);
       c->ADel(voat::COLWIDTH);
     }
+  } else {
+    row->CorrectColWidthPC();
   }
-  // FIXME: rows of differing shape keep their own percentages until the table width
-  // algorithms (CorrectColWidthPC) exist.
   return row;
 }
 

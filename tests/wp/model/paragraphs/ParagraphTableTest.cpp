@@ -126,16 +126,16 @@ TEST_F(ParagraphTest, EndRowContinuesVerticalMerges) {
   // Equal shapes take the percentages from the cells above and drop twips widths.
   TParagraph* t = TParagraph::CreateTable(par(u"p"));
   auto r0 = t->CreateRow();
-  r0->InputCell()->ASet(voat::COLWIDTH_PC, 30);
-  r0->InputCell()->ASet(voat::COLWIDTH_PC, 70);
+  r0->InputCell()->ASet(voat::COLWIDTH_PC, 3000);
+  r0->InputCell()->ASet(voat::COLWIDTH_PC, 7000);
   r0->EndRow();
   auto r1 = t->CreateRow();
   r1->FRowsUseSameWidthPC = true;
   r1->InputCell()->ASet(voat::COLWIDTH, 500);
   r1->InputCell();
   TParagraph* row1 = r1->EndRow();
-  EXPECT_EQ(row1->Children(0)->AGetDef(voat::COLWIDTH_PC, 0), 30);
-  EXPECT_EQ(row1->Children(1)->AGetDef(voat::COLWIDTH_PC, 0), 70);
+  EXPECT_EQ(row1->Children(0)->AGetDef(voat::COLWIDTH_PC, 0), 3000);
+  EXPECT_EQ(row1->Children(1)->AGetDef(voat::COLWIDTH_PC, 0), 7000);
   EXPECT_FALSE(row1->Children(0)->AHasAttrib(voat::COLWIDTH));
 }
 
