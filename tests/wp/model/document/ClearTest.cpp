@@ -1,0 +1,211 @@
+// Clearing the document, transactions and sections.
+
+#include "DocumentFixture.h"
+
+#include "wp/model/attributes/RTFProps.h"
+#include "wp/model/settings/ExtraDataCollection.h"
+#include "wp/model/settings/SectionProps.h"
+#include "wp/model/settings/TextHeader.h"
+#include "wp/model/styles/NumberStyleCollection.h"
+#include "wp/model/styles/StyleCollection.h"
+
+namespace folion::wp::test {
+namespace {
+
+using K = TVoPagePropertyKind;
+using R = TVoPagePropertyRange;
+
+TEST_F(DocumentTest, ClearNotifiesBeforeAndAfterAndResetsState) {
+  AddPar(doc.SelectBody(), u"text");
+  doc.Get(K::voIsHeader, R::voraOnAllPages);
+  doc.AddSectionProps();
+  doc.SetModified(true);
+  std::vector<int> countsSeen;
+  engine.onMsg = [&](int code, std::intptr_t) {
+    if (code == voMsgBeforeClear || code == voMsgAfterClear) countsSeen.push_back(doc.Count());
+  };
+  engine.msgs.clear();
+  doc.Clear(true, true);
+  const std::vector<int> codes = engine.Codes();
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(codes.front(), voMsgBeforeClear);
+  EXPECT_EQ(codes.back(), voMsgAfterClear);
+  EXPECT_EQ(countsSeen, (std::vector<int>{2, 0}));  // blocks still there at 1013, gone at 1014
+  EXPECT_EQ(engine.removed.size(), 2u);
+  EXPECT_EQ(doc.Count(), 0);
+  EXPECT_EQ(doc.Body(), nullptr);
+  EXPECT_EQ(doc.LastSectionID(), 0);
+  EXPECT_EQ(doc.SectionPropertyCount(), 0);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_GE(cursor.resets, 1);
+}
+
+TEST_F(DocumentTest, NewPropsWithoutFullClearIsRefusedBeforeAnythingChanges) {
+  TVoRTFPropsOwner other;
+  AddPar(doc.SelectBody(), u"kept");
+  engine.msgs.clear();
+  for (auto [styles, pageInfo] : {std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
+    try {
+      doc.Clear(styles, pageInfo, &other.Props());
+      FAIL() << "accepted";
+    } catch (const EVoDocumentError& e) {
+      EXPECT_STREQ(e.what(), "When a new RTFProp object should be set all data must be deleted");
+    }
+  }
+  EXPECT_EQ(doc.Count(), 1);
+  ASSERT_NE(doc.Body(), nullptr);
+  EXPECT_EQ(doc.Body()->FirstPar()->Text(), u"kept");
+  EXPECT_TRUE(engine.msgs.empty());
+  EXPECT_EQ(cursor.resets, 0);
+  EXPECT_EQ(&doc.RTFProps(), &doc.RTFProps());
+}
+
+TEST(DocumentClearTest, ClearWithNewPropsSwitchesToThem) {
+  TVoRTFPropsOwner other;  // outlives the document
+  TVoRTFDataCollectionBase d;
+  d.Clear(true, true, &other.Props());
+  EXPECT_EQ(&d.RTFProps(), &other.Props());
+  EXPECT_EQ(other.Props().AttachedRTFDataCount(), 1);
+  d.FirstPar();  // paragraphs use the new properties
+  EXPECT_EQ(&d.Body()->RTFProps(), &other.Props());
+}
+
+TEST_F(DocumentTest, ClearKeepsMarkedVariables) {
+  TVoRTFExtraDataCollection& vars = doc.RTFVariables();
+  vars.AddString(u"plain", u"1");
+  vars.AddString(u"keep", u"2").SetOptions(TVoRTFExtraDataOptions{voxDoNotClear});
+  vars.AddString(u"empty", u"3").SetOptions(TVoRTFExtraDataOptions{voxDoNotRemoveOnClear});
+  doc.Clear(false, false);
+  EXPECT_EQ(vars.Count(), 3);  // variables belong to the styles part of clearing
+  doc.Clear(true, false);
+  EXPECT_EQ(vars.FindVar(u"plain"), nullptr);
+  EXPECT_EQ(vars.GetString(u"keep"), u"2");
+  ASSERT_NE(vars.FindVar(u"empty"), nullptr);
+  EXPECT_EQ(vars.GetString(u"empty"), u"");
+}
+
+TEST_F(DocumentTest, ClearRecreatesDefaultOutlineStylesAndHeaderDefaults) {
+  TVoRTFPropsOwner owner;
+  TVoRTFDataCollectionBase d(owner.Props());
+  const int outlines = owner.NumStyles().Count();
+  ASSERT_GT(outlines, 0);
+  owner.ParStyles().Add(u"Custom");
+  owner.NumStyles().ClearStyles();
+  d.Header().SetPageWidth(20000);
+  d.Clear(true, true);
+  EXPECT_EQ(owner.ParStyles().FindStyle(u"Custom"), nullptr);
+  EXPECT_EQ(owner.NumStyles().Count(), outlines);
+  EXPECT_EQ(d.Header().PageWidth(), 12240);
+  d.Header().SetPageWidth(20000);
+  d.Clear(true, false);  // page information kept
+  EXPECT_EQ(d.Header().PageWidth(), 20000);
+}
+
+TEST_F(DocumentTest, TransactionCommitDeletesUnnamedOldAndNewAsAsked) {
+  struct Case {
+    bool delOld, delNew;
+    std::vector<std::u16string> remaining;
+  };
+  const Case cases[] = {
+      {false, false, {u"", u"named-old", u"", u"named-new"}},
+      {true, false, {u"named-old", u"", u"named-new"}},
+      {false, true, {u"", u"named-old", u"named-new"}},
+      {true, true, {u"named-old", u"named-new"}},
+  };
+  for (const Case& c : cases) {
+    TVoRTFDataCollectionBase d;
+    d.SelectBody();
+    d.Append(K::voIsHeader, R::voraOnAllPages, u"", 0);
+    d.Append(K::voIsFooter, R::voraNamed, u"named-old", 0);
+    d.TransactionStart();
+    TVoRTFDataBlock& created = d.Append(K::voIsFooter, R::voraOnAllPages, u"", 0);
+    EXPECT_EQ(created.FTransactionID, d.TransactionID());
+    d.Append(K::voIsHeader, R::voraNamed, u"named-new", 0);
+    d.TransactionCommit(c.delOld, c.delNew);
+    std::vector<std::u16string> names;
+    for (auto& b : d.Blocks()) {
+      if (b->Kind() == K::voIsBody) continue;
+      names.push_back(b->Name());
+      EXPECT_EQ(b->FTransactionID, 0);
+    }
+    EXPECT_EQ(names, c.remaining) << c.delOld << c.delNew;
+    EXPECT_NE(d.Body(), nullptr);
+    EXPECT_FALSE(d.InTransaction());
+  }
+}
+
+TEST_F(DocumentTest, TransactionRollbackRemovesExactlyTheNewBlocks) {
+  TVoRTFDataBlock& old = doc.Append(K::voIsHeader, R::voraOnAllPages, u"", 0);
+  doc.TransactionStart();
+  TVoRTFDataBlock* created = &doc.Append(K::voIsHeader, R::voraOnFirstPage, u"", 0);
+  doc.Append(K::voIsFootnote, R::voraNamed, u"FOOT_1", 0);
+  cursor.block = created;
+  doc.TransactionRollback();
+  ASSERT_EQ(doc.Count(), 1);
+  EXPECT_EQ(doc.Items(0), &old);
+  EXPECT_EQ(engine.removed.size(), 2u);
+  EXPECT_NE(cursor.block, created);
+}
+
+TEST_F(DocumentTest, SectionsGetIncreasingIdsAndHeaderSettings) {
+  doc.Header().SetPageWidth(11906);
+  TVoRTFDataBlock& body = doc.SelectBody();
+  TParagraph* p1 = AddPar(body, u"one");
+  TParagraph* p2 = AddPar(body, u"two");
+  TParagraph* table = body.AppendNewPar();
+  table->SetParagraphType(TVoParagraphType::voIsTable);
+  TParagraph* row = table->AppendNewRow();
+  TParagraph* cell = row->AppendNewCell();
+  TParagraph* p4 = AddPar(body, u"four");
+
+  EXPECT_EQ(doc.SectionIDOfPar(*cell), 0);
+  const std::int32_t s1 = doc.StartNewSection(*p2, false);
+  const std::int32_t s2 = doc.StartNewSection(*p4, false);
+  EXPECT_EQ(s1, 1);
+  EXPECT_EQ(s2, 2);
+  EXPECT_EQ(doc.GetSectionProps(s1).PageWidth(), 11906);
+  EXPECT_EQ(doc.SectionIDOfPar(*p1), 0);
+  EXPECT_EQ(doc.SectionIDOfPar(*p2), 1);
+  EXPECT_EQ(doc.SectionIDOfPar(*cell), 1);  // from a cell back to the top-level start
+  EXPECT_EQ(doc.SectionIDOfPar(*p4), 2);
+  EXPECT_EQ(&doc.GetPageProps(*cell), &doc.GetSectionProps(1));
+  EXPECT_EQ(&doc.GetPageProps(*p1), static_cast<TVoRTFSectionProps*>(&doc.Header()));
+
+  doc.ClearSectionProps();
+  EXPECT_EQ(doc.SectionIDOfPar(*p4), 0);
+  EXPECT_FALSE(p2->prop.has(paprNewSection));
+  EXPECT_EQ(doc.SectionPropertyCount(), 0);
+}
+
+TEST_F(DocumentTest, SectionInsideTableMarksTheRow) {
+  TVoRTFDataBlock& body = doc.SelectBody();
+  TParagraph* table = body.AppendNewPar();
+  table->SetParagraphType(TVoParagraphType::voIsTable);
+  TParagraph* row1 = table->AppendNewRow();
+  TParagraph* c1 = row1->AppendNewCell();
+  TParagraph* row2 = table->AppendNewRow();
+  TParagraph* c2 = row2->AppendNewCell();
+  const std::int32_t id = doc.StartNewSection(*c2, false);
+  EXPECT_TRUE(row2->prop.has(paprNewSection));
+  EXPECT_EQ(doc.SectionIDOfPar(*c1), 0);
+  EXPECT_EQ(doc.SectionIDOfPar(*c2), id);
+}
+
+class PageLookup : public IVoPageSectionLookup {
+public:
+  std::int32_t SectionIDOfPage(std::int32_t pagenr) const override { return pagenr == 1 ? 3 : pagenr == 2 ? 9 : -1; }
+};
+
+TEST_F(DocumentTest, PagePropsFromLayoutSectionOrHeader) {
+  PageLookup lookup;
+  doc.SetPageSectionLookup(&lookup);
+  TVoRTFSectionProps& s3 = doc.GetSectionProps(3);  // an unknown id creates the section
+  EXPECT_EQ(&doc.GetPageProps(std::int32_t{1}), &s3);
+  EXPECT_EQ(&doc.GetPageProps(std::int32_t{2}), static_cast<TVoRTFSectionProps*>(&doc.Header()));  // section 9 unknown
+  EXPECT_EQ(&doc.GetPageProps(std::int32_t{7}), static_cast<TVoRTFSectionProps*>(&doc.Header()));
+  EXPECT_EQ(doc.AddSectionProps().SectionID(), 4);
+  doc.SetPageSectionLookup(nullptr);
+}
+
+}  // namespace
+}  // namespace folion::wp::test
