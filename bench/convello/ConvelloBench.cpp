@@ -80,6 +80,48 @@ void BM_CorpusToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_CorpusToPdf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A 20-page document whose pages all show one watermark (a corpus metafile): as the stored form
+// every page refers to (0), or with the same drawing repeated on every page (1). The counter
+// "bytes" is the size of the PDF.
+void BM_WatermarkedDocument(benchmark::State& state) {
+  const bool repeated = state.range(0) != 0;
+  const auto& all = corpus();
+  const LoadedMetafile* art = nullptr;
+  for (const auto& m : all) {
+    if (m.metafile->bytes().size() > 20000 && (art == nullptr || m.metafile->bytes().size() < art->metafile->bytes().size())) {
+      art = &m;
+    }
+  }
+  TPDFInterface pdf;
+  if (art == nullptr || !pdf.StartEngine(CONVELLO_LIBRARY)) {
+    state.SkipWithError("no engine or no metafile");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    pdf.BeginDoc(u"", LUMO_USESTREAM_MEMORY);
+    if (!repeated) {
+      pdf.StartWatermark(u"art");
+      pdf.DrawMetafile(art->anchor->handle(), 0, 0, 0, 0);
+      pdf.EndWatermark();
+    }
+    for (int page = 0; page < 20; ++page) {
+      pdf.StartPage();
+      if (repeated) {
+        pdf.DrawMetafile(art->anchor->handle(), 0, 0, 0, 0);
+      } else {
+        pdf.DrawWatermark(u"art", 0);
+      }
+      pdf.TextOut(72, 72, u"page text");
+      pdf.EndPage();
+    }
+    pdf.EndDoc();
+    bytes = static_cast<std::size_t>(pdf.ExecIntCommand(LUMO_CMD_RESULTSIZE, 0));
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WatermarkedDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_StartStopEngine(benchmark::State& state) {
   for (auto _ : state) {
     TPDFInterface pdf;

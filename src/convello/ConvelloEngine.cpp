@@ -177,6 +177,10 @@ bool ConvelloEngine::beginDoc(const std::u16string& fileName, std::int32_t useSt
 }
 
 void ConvelloEngine::resetDocument() noexcept {
+  // The tee draws into the page device and the recorder: it goes before them.
+  FDebugTee.reset();
+  FDebugRecorder.reset();
+  FPageRecords.reset();
   FDevice.reset();
   FPages.clear();
   FPageOpen = false;
@@ -187,9 +191,6 @@ void ConvelloEngine::resetDocument() noexcept {
   FImages.clear();
   FWatermark.reset();
   FWatermarkUses.clear();
-  FPageRecords.reset();
-  FDebugTee.reset();
-  FDebugRecorder.reset();
   FStructure = StructureTagger();
   FStructureWritten = false;
   FForms.clear();
