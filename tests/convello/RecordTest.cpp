@@ -334,7 +334,13 @@ TEST_F(RecordTest, IdenticalImagesAreStoredOnce) {
   ASSERT_EQ(pdf.BeginDoc(utf8ToUtf16(path("images.pdf")), LUMO_USESTREAM_FILE), 1);
   for (int i = 0; i < 3; ++i) {
     pdf.StartPage();
+    // The records that name a picture for reuse around it, as an image object writes them.
+    gfx::Device* d = gfx::Device::fromHandle(pdf.DC());
+    ASSERT_NE(d, nullptr);
+    if (i == 0) d->comment(simple(3001, {1, 2, 2, 2}, std::string("\xFF\xD8\xFF\xD9", 4)));
+    d->comment(simple(2001, {72, 72, 172, 172}, "QuilletJIF_1"));
     EXPECT_GT(pdf.DrawDIB(72, 72, 100, 100, info, pixels), 0);
+    d->comment(simple(2001, {72, 72, 172, 172}, "QuilletJIF_1"));
     if (i == 2) {
       EXPECT_GT(pdf.DrawDIB(72, 300, 100, 100, info, other), 0);
     }
@@ -348,6 +354,9 @@ TEST_F(RecordTest, IdenticalImagesAreStoredOnce) {
     for (auto& [key, image] : p.getImages()) images.insert(image.getObjGen());
   }
   EXPECT_EQ(images.size(), 2u);
+  int notes = 0;
+  for (const auto& [n, text] : messages) notes += n == 0;
+  EXPECT_EQ(notes, 1);  // the numbered definition, said once
 }
 
 TEST_F(RecordTest, DebugFolderReceivesARecordingOfEachPage) {
