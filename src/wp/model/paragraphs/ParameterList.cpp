@@ -40,11 +40,16 @@ void TVoParameterList::SetValue(std::u16string_view name, std::u16string_view va
     Delete(i);
     return;
   }
+  if (i >= 0) {
+    // The line keeps the spelling of its name.
+    std::u16string& line = FLines[static_cast<std::size_t>(i)];
+    line.replace(line.find(u'=') + 1, std::u16string::npos, value);
+    return;
+  }
   std::u16string line(name);
   line += u'=';
   line += value;
-  if (i >= 0) FLines[static_cast<std::size_t>(i)] = std::move(line);
-  else FLines.push_back(std::move(line));
+  FLines.push_back(std::move(line));
 }
 
 }  // namespace folion::wp
