@@ -101,6 +101,8 @@ TVoRTFDataBlock* TVoRTFDataCollectionBase::Find(TVoPagePropertyKind Kind, TVoPag
     if (Kind != TVoPagePropertyKind::voIsBody && b->FRange != Range) continue;
     if (nameMatches(Name, b->FName)) return b.get();
   }
+  if (Kind == TVoPagePropertyKind::voIsFooter && Range == TVoPagePropertyRange::voraOnLastPage)
+    FLastPageFooterHeight = 0;
   return nullptr;
 }
 

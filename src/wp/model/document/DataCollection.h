@@ -187,6 +187,8 @@ public:
   std::int32_t FCurrentPaintPage = -1;
   std::int32_t FPageStartNumber = 1;
   std::int32_t FMaxParLength = 0;
+  // Height of the last page's footer as layout measured it; reset when no such footer exists.
+  std::int32_t FLastPageFooterHeight = 0;
   bool FInsertTextIntoOneCell = false;
   bool FInsertTextIntoNewRow = false;
   bool FAsWebpage = false;

@@ -3,6 +3,8 @@
 #include "DocumentFixture.h"
 
 #include "wp/model/attributes/AttrCodes.h"
+#include "wp/model/styles/StyleCollection.h"
+#include "wp/model/styles/StyleElement.h"
 
 namespace folion::wp::test {
 namespace {
@@ -176,6 +178,56 @@ TEST_F(DocumentTest, ClassNumbersAreStable) {
   EXPECT_EQ(doc.GetAClassNr(u"TVoImage"), 0);
   EXPECT_EQ(doc.GetAClassName(1), u"TVoShape");
   EXPECT_EQ(doc.GetAClassName(5), u"");
+}
+
+}  // namespace
+}  // namespace folion::wp::test
+
+namespace folion::wp::test {
+namespace {
+
+class RecordingUndo : public IVoUndoRecorder {
+public:
+  void UndoBufferSaveTo(TVoTextStyle* s, TVoUndoType t, TVoUndoKind k, int, bool) override {
+    calls.push_back({s, t, k});
+  }
+  struct Call {
+    TVoTextStyle* style;
+    TVoUndoType type;
+    TVoUndoKind kind;
+  };
+  std::vector<Call> calls;
+};
+
+TEST_F(DocumentTest, StartNewSectionRecordsUndoOnTheMarkedParagraph) {
+  RecordingUndo undo;
+  doc.SetUndoRecorder(&undo);
+  TVoRTFDataBlock& body = doc.SelectBody();
+  AddPar(body, u"a");
+  TParagraph* p = AddPar(body, u"b");
+  doc.StartNewSection(*p, true);
+  ASSERT_EQ(undo.calls.size(), 1u);
+  EXPECT_EQ(undo.calls[0].style, p);
+  EXPECT_EQ(undo.calls[0].type, TVoUndoType::vouStoreSectionID);
+  EXPECT_EQ(undo.calls[0].kind, TVoUndoKind::voutAny);
+  doc.StartNewSection(*p, false);
+  EXPECT_EQ(undo.calls.size(), 1u);
+  doc.SetUndoRecorder(nullptr);
+}
+
+TEST(DocumentStylesTest, BodyFirstParTakesDefaultStyleUnlessSwitchedOff) {
+  TVoRTFPropsOwner owner;
+  TVoRTFStyleElement* normal = owner.ParStyles().Add(u"Normal");
+  normal->SetIsDefault(true);
+  {
+    TVoRTFDataCollectionBase d(owner.Props());
+    EXPECT_EQ(d.FirstPar()->FStyle, normal->FStyleID);
+    // Other blocks' first paragraphs do not take it.
+    EXPECT_EQ(d.Get(TVoPagePropertyKind::voIsHeader, TVoPagePropertyRange::voraOnAllPages).EnsureFirstPar()->FStyle, 0);
+  }
+  TVoRTFDataCollectionBase d(owner.Props());
+  d.FFormatOptionsEx.include(TVoFormatOptionEx::voNoDefaultParStyles);
+  EXPECT_EQ(d.FirstPar()->FStyle, 0);
 }
 
 }  // namespace
