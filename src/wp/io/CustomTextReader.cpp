@@ -66,6 +66,13 @@ bool codePageKnown(int codePage) {
 
 bool isWhite(char16_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
 
+// Appends with the whole attribute word: the plain append keeps only the cache index.
+std::int32_t appendWord(TParagraph& par, char16_t c, std::uint32_t word) {
+  const std::int32_t after = par.AppendChar(c, word);
+  if (word & kCharAttrFlagMask) par.SetCharAttr(after - 1, word);
+  return after;
+}
+
 }  // namespace
 
 std::u16string emojiFontName() {
@@ -361,7 +368,7 @@ void TVoCustomTextReader::AddToWBuffer(char16_t c, std::uint32_t attr) {
 void TVoCustomTextReader::FlushWBuffer() {
   if (FWBuffer.empty()) return;
   if (FCurrentParagraph)
-    for (std::size_t i = 0; i < FWBuffer.size(); ++i) FCurrentParagraph->AppendChar(FWBuffer[i], FWBufferAttr[i]);
+    for (std::size_t i = 0; i < FWBuffer.size(); ++i) appendWord(*FCurrentParagraph, FWBuffer[i], FWBufferAttr[i]);
   FWBuffer.clear();
   FWBufferAttr.clear();
 }
@@ -387,14 +394,14 @@ void TVoCustomTextReader::appendToParagraph(char16_t c) {
   std::uint32_t attr = FAttrInterface->GetCharAttr() & kCharAttrIndexMask;
   if (FLoadAsDeletedText) attr |= kCharFlagDeleteMark;
   if (FScippedChar != 0) {
-    FCurrentParagraph->AppendChar(FScippedChar, attr);
+    appendWord(*FCurrentParagraph, FScippedChar, attr);
     FScippedChar = 0;
   }
   if (FLastWasHyphen) {
     attr |= kCharFlagHyphenPoint;
     FLastWasHyphen = false;
   }
-  FCurrentParagraph->AppendChar(c, attr);
+  appendWord(*FCurrentParagraph, c, attr);
 }
 
 void TVoCustomTextReader::PrintWideString(std::u16string_view s) {
@@ -483,13 +490,13 @@ TVoTextObjEx* TVoCustomTextReader::PrintTextObj(TVoTextObjType CodeType, std::u1
   std::uint32_t attr = FAttrInterface->GetCharAttr() & kCharAttrIndexMask;
   if (FLoadAsDeletedText) attr |= kCharFlagDeleteMark;
   if (FScippedChar != 0) {
-    par->AppendChar(FScippedChar, attr);
+    appendWord(*par, FScippedChar, attr);
     FScippedChar = 0;
   }
   TVoTextObjEx* raw = obj.get();
   const std::uint32_t slot = TVoTextObjEx::Attach(obj, par);
   if (slot == 0) return nullptr;  // refused: `obj` still owns the object and frees it
-  const std::int32_t after = par->AppendChar(placeholder, attr);
+  const std::int32_t after = appendWord(*par, placeholder, attr);
   par->SetObjectIndex(after - 1, slot);
   return raw;
 }
