@@ -1,0 +1,76 @@
+#pragma once
+// What one RTF parse produces before it is placed into a document: the body chain, the other
+// text blocks (headers, footers, footnotes, text boxes), sections with their page layout,
+// document variables, pictures and the problems met on the way.
+
+#include "wp/model/paragraphs/Paragraph.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace folion::wp {
+
+// Block kinds and header/footer ranges as the document stores them.
+enum class TVoRTFBlockKind : std::uint8_t { Body = 0, Header = 1, Footer = 2, Footnote = 3, TextBox = 6 };
+enum class TVoRTFBlockRange : std::uint8_t { All = 0, Odd = 1, Even = 2, First = 3, Named = 4 };
+
+struct TVoRTFPageLayout {
+  std::int32_t PaperWidth = 12240, PaperHeight = 15840;
+  std::int32_t MarginLeft = 1800, MarginRight = 1800, MarginTop = 1440, MarginBottom = 1440;
+  std::int32_t DefaultTab = 720, HeaderY = 720, FooterY = 720;
+  bool Landscape = false, FacingPages = false, TitlePage = false, MirrorMargins = false;
+  std::int32_t Columns = 1, ColumnSpace = 0, BreakMode = 0, PageFrame = 0, PageNumberStart = 0;
+  bool RestartPageNumbers = false;
+};
+
+struct TVoRTFReadBlock {
+  TVoRTFBlockKind Kind = TVoRTFBlockKind::Header;
+  TVoRTFBlockRange Range = TVoRTFBlockRange::All;
+  std::u16string Name;
+  std::int32_t SectionID = 0;
+  bool Deleted = false;  // read but not shown (e.g. a left-page header without facing pages)
+  std::unique_ptr<TParagraph> First;
+};
+
+struct TVoRTFReadSection {
+  std::int32_t ID = 0;
+  TVoRTFPageLayout Layout;
+};
+
+// Picture bytes as read; the image object in the text refers to it by IParam.
+struct TVoRTFReadPicture {
+  std::u16string Kind;  // "PNG", "JPG", "EMF", "WMF", "BMP", "PICT"; empty when unknown
+  std::vector<std::uint8_t> Data;
+  bool Broken = false;  // no usable data: shown as a placeholder
+};
+
+struct TVoRTFStyleInfo {
+  std::int32_t Number = 0;
+  bool IsCharStyle = false;
+  std::u16string Name;
+  std::int32_t BasedOn = -1, Next = -1;
+};
+
+struct TVoRTFLoadResult {
+  std::unique_ptr<TParagraph> Body;
+  std::vector<TVoRTFReadBlock> Blocks;
+  std::vector<TVoRTFReadSection> Sections;  // Sections[0] is the first section (ID 0)
+  std::vector<std::pair<std::u16string, std::u16string>> Variables;
+  std::vector<TVoRTFReadPicture> Pictures;
+  std::vector<TVoRTFStyleInfo> Styles;
+  std::vector<std::string> Problems;                  // minor faults met and repaired
+  std::vector<std::pair<int, std::string>> Status;    // status messages (20: table nesting)
+  double WrittenByQuilletVersion = 0;
+  bool ReadingError = false;
+
+  std::u16string Variable(std::u16string_view name) const {
+    for (const auto& [n, v] : Variables)
+      if (n == name) return v;
+    return {};
+  }
+};
+
+}  // namespace folion::wp

@@ -1,0 +1,244 @@
+#pragma once
+// TVoRTFReader: reads RTF bytes into a loaded body (paragraph chains, blocks, sections,
+// variables) on a shared properties object. Table-driven: the control-word table names the
+// handler, a group stack scopes the state that braces scope, a destination on each frame tells
+// what the text of the group means.
+
+#include "wp/model/attributes/CharAttr.h"
+#include "wp/model/attributes/RTFProps.h"
+#include "wp/rtf/RtfControlWords.h"
+#include "wp/rtf/RtfLoadResult.h"
+#include "wp/rtf/RtfTokenizer.h"
+#include "platform/core/InputLimits.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace folion::platform {
+class CodePage;
+}
+
+namespace folion::wp {
+
+class TVoRTFStyleCollection;
+class TVoTextObjEx;
+
+// Destinations: what the text of a group means.
+enum class TVoRDS : std::uint8_t {
+  rdsNorm, rdsSkip, rdsSkipText, rdsAnyString, rdsFontTbl, rdsColorTable, rdsNestRowProps, rdsPicture,
+  rdsPicName, rdsPicSource, rdsField, rdsFieldStringBuilder, rdsFldrSlt, rdsFieldParams, rdsParName,
+  rdsCellName, rdsCellCommand, rdsStyleSheet, rdsListtable, rdsList, rdsListName, rdsListLevel,
+  rdsListOverrideTable, rdsListOverride, rdsLevelText, rdsPNDef, rdsPNTextA, rdsPNTextB,
+  rdsInfoGroup, rdsInfoItem, rdsInfoItemName, rdsUserProps, rdsFootnote, rdsBookmark, rdsHeader,
+  rdsFooter, rdsVoTable, rdsMergeVar, rdsMergePar, rdsElementName, rdsShpinst, rdsShprslt,
+  rdsShpText, rdsShpSP, rdsShpSN, rdsShpSV, rdsVoBinInfo, rdsVoBinName, rdsVoBinDataHex, rdsffname,
+  rdsffdeftext, rdsvoextradata,
+};
+
+struct TVoRTFReaderOptions {
+  int CodePage = 0;              // "-codepage": 0 = 1252 (the RTF default)
+  bool IgnoreStylesheet = false; // "-nostyles"
+  bool IgnoreHeaderFooter = false;
+  bool IgnoreFonts = false;
+  bool IgnoreFontSize = false;
+  bool IgnoreGraphics = false;
+  bool IgnoreSections = false;
+  bool IgnoreRowMerge = false;
+  bool IgnoreRowHeight = false;
+  bool IgnoreBookmarks = false;
+  bool IgnoreFontStyle = false;
+  bool NoCharStyles = false;
+  bool NoParStyles = false;
+  bool ParAsNewLine = false;
+  bool SingleLevelBookmarks = false;
+  bool NoRTFStartTags = false;   // an excess "}" does not end reading
+  bool ClipboardOperation = false;
+  bool KeepListText = false;     // "\listtext" kept as text
+  double PresetQuilletVersion = 0;
+  InputLimits Limits = InputLimits::defaults();
+
+  // Reads the format option words ("-nostyles," …) of a format name.
+  void SetOptions(std::string_view optstr);
+};
+
+class TVoRTFReader {
+public:
+  // Tables nest at most this deep; deeper \itap levels read as this depth.
+  static constexpr int kMaxTableDepth = 64;
+  static constexpr int kMaxCellsPerRow = 301;
+  static constexpr int kMaxFonts = 32000;
+  static constexpr int kMaxColors = 1024;
+  static constexpr int kMaxFieldDepth = 32;
+  // Bits of the character effect code that the effect words set.
+  static constexpr int kCharEffectShadow = 1;
+  static constexpr int kCharEffectEmboss = 2;
+  static constexpr int kCharEffectImprint = 4;
+  static constexpr int kCharEffectOutline = 8;
+  static constexpr int kCharEffectAnimated = 16;
+
+  // The character formatting that ends up in the text is interned on `props`; styles, when a
+  // collection is given, are created there.
+  explicit TVoRTFReader(TVoRTFProps& props, TVoRTFStyleCollection* styles = nullptr);
+  ~TVoRTFReader();
+  TVoRTFReader(const TVoRTFReader&) = delete;
+  TVoRTFReader& operator=(const TVoRTFReader&) = delete;
+
+  TVoRTFReaderOptions& Options() noexcept { return FOptions; }
+  void SetOptions(std::string_view optstr) { FOptions.SetOptions(optstr); }
+
+  // True when the bytes look like RTF ("{\rtf" at the start, blanks allowed before).
+  static bool MatchesContent(std::string_view data) noexcept;
+
+  // Parses the whole input. Raises only for limits and internal faults; malformed RTF is read
+  // as far as it goes and its faults end up in Problems/Status.
+  TVoRTFLoadResult Parse(std::string_view data);
+
+private:
+  struct ParState;
+  struct Frame;
+  struct Flow;
+  struct TableLevel;
+  struct FieldState;
+  struct PictState;
+  struct FontEntry {
+    int DocFont = -1;
+    int Charset = -1;
+    int CodePage = 0;
+  };
+  struct Decoder;
+
+  // ---- main loop (RtfReader.cpp) ----
+  void reset();
+  void run();
+  void pushGroup();
+  bool popGroup();  // false: the document ended
+  void handleWord(const TVoRTFTokenizer::Token& t, bool starred);
+  void handleSymbol(char s);
+  void handleText(std::string_view bytes);
+  void handleByte(std::uint8_t b);
+  void emitChar(char32_t c);
+  void emitUnicodeValue(std::int32_t v);
+  void flushPendingSurrogate();
+  void resetPendingBytes() noexcept { FPendingLead = -1; }
+  Decoder& decoder(int codePage);
+  void setCodePage(int codePage);
+  void problem(std::string text);
+  void status(int code, std::string text);
+
+  // ---- character and paragraph properties (RtfReaderProps.cpp) ----
+  void charProperty(const TVoRTFTagParams& e, int v, bool hasParam);
+  void parProperty(const TVoRTFTagParams& e, int v, bool hasParam, bool sectionDefault);
+  void setStyleBit(TOneWrtStyle bit, bool on);
+  std::uint32_t currentAttrIndex();
+  ParState& writablePar();
+  const ParState& par() const;
+  int mapColor(int rtfColor) const noexcept;
+  void plain();
+
+  // ---- paragraphs, tables, sections (RtfReaderStructure.cpp) ----
+  TParagraph& textParagraph();
+  void endParagraph();
+  void applyParState(TParagraph& p, const ParState& s);
+  void ensureDepth(int depth);
+  void openTable(int level);
+  void openRow(int level);
+  void openCell(int level);
+  void endCell(int level);
+  void endRow(int level);
+  void closeTablesFrom(int level);
+  void finishRowGeometry(TableLevel& lvl, int level);
+  int requiredDepth() const;
+  int rowDefDepth() const;
+  void startSection();
+  void pageLayoutWord(const TVoRTFTagParams& e, int v, bool sectionDefault);
+  Flow& flow() { return *FFlows[FCurFlow]; }
+  void finishFlow(Flow& f);
+
+  // ---- destinations and group ends (RtfReaderDestinations.cpp) ----
+  void destination(const TVoRTFTagParams& e, int v, bool hasParam);
+  void groupEnd(Frame& child, Frame& parent);
+  void fontTableText(std::string_view bytes);
+  void finishFontEntry();
+  void colorTableText(std::string_view bytes);
+  void colorComponent(int which, int v);
+  void finishField(FieldState& f);
+  void fieldInstructionDone(FieldState& f);
+  void finishPicture();
+  void insertObject(std::unique_ptr<TVoTextObjEx> obj, char16_t placeholder);
+  int openBlock(TVoRTFBlockKind kind, TVoRTFBlockRange range, std::u16string name, bool deleted);
+  void collect(std::string_view bytes);
+  std::u16string takeCollected();
+
+  TVoRTFProps& FProps;
+  TVoRTFStyleCollection* FStyles;
+  TVoRTFReaderOptions FOptions;
+  TVoRTFTokenizer* FTok = nullptr;
+  TVoRTFLoadResult FResult;
+
+  std::vector<Frame> FStack;
+  std::size_t FIgnoredDepth = 0;  // braces counted past the nesting cap
+  std::vector<ParState> FParStates;
+  std::vector<std::unique_ptr<Flow>> FFlows;
+  std::size_t FCurFlow = 0;
+
+  // code pages
+  int FDocCodePage = 1252;
+  std::unordered_map<int, std::unique_ptr<Decoder>> FDecoders;
+  Decoder* FDecoder = nullptr;
+  int FPendingLead = -1;
+  char16_t FPendingHigh = 0;
+
+  // character attributes: the set in force is interned only when text needs it
+  bool FAttrDirty = true;
+  std::uint32_t FAttrIndex = 0;
+  bool FSoftHyphen = false;
+
+  // tables: font, colour
+  std::vector<FontEntry> FFonts;
+  int FDeff = 0;
+  bool FDeffSeen = false;
+  int FFontEntryNr = -1;
+  int FFontEntryCharset = -1;
+  std::string FFontEntryName;
+  std::vector<int> FColorMap;
+  int FColorR = 0, FColorG = 0, FColorB = 0;
+  bool FColorEntryOpen = false;
+  int FDefaultFontSize = 0;  // half points × 50 (1/100 pt); 0 = none
+
+  // document state
+  TVoRTFPageLayout FLayout;
+  int FSectionID = 0;
+  bool FSectionPending = false;
+  bool FPageBreakPending = false;
+  int FLastAction = 0;
+  bool FLastWasPar = false;
+
+  // fields, objects
+  std::vector<FieldState> FFields;
+  std::unique_ptr<PictState> FPict;
+  std::string FCollect;  // the string builder of names, info items, styles…
+  std::u16string FInfoName;
+  std::u16string FPropName;
+  int FBookmarkOpen = 0;
+  std::vector<std::u16string> FOpenBookmarks;
+  int FFootnoteCount = 0;
+  TParagraph* FFootnoteMarkPar = nullptr;  // where "\chftn" put its "?"
+  int FFootnoteMarkPos = -1;
+  int FRawParam = 0;  // the number of the word being handled, also for fixed-value words
+  int FTextBoxCount = 0;
+  std::u16string FElementName;
+  int FShapeDepth = 0;
+  bool FLastShpPictUnknown = false;
+  std::vector<TVoRTFStyleInfo> FStyleInfos;
+  TVoRTFStyleInfo FStyleEntry;
+  bool FInStyleEntry = false;
+  std::vector<std::pair<int, int>> FStyleNrMap;  // RTF number → collection number
+};
+
+}  // namespace folion::wp

@@ -1,0 +1,130 @@
+#pragma once
+// The reader's working records: paragraph state, group frames, text flows, table levels,
+// fields and pictures. Private to the reader's sources.
+
+#include "wp/rtf/RtfReader.h"
+#include "platform/text/CodePage.h"
+
+#include <algorithm>
+
+namespace folion::wp {
+
+// Paragraph properties collected in a group; applied when the paragraph ends.
+struct TVoRTFReader::ParState {
+  std::vector<std::pair<int, int>> Attrs;
+  std::vector<std::pair<int, int>> Tabs;  // position, packed kind/fill/colour
+  int Style = -1;
+  int TabKind = 0, TabFill = 0, TabColor = 0;
+  int BorderSide = -1;  // 0–9 paragraph, 100+ row, 200+ cell, 300+ table style
+  int LineSpacing = 0;
+  bool HasLineSpacing = false;
+  bool LineMult = false;
+  bool InTable = false;
+  int Itap = 0;
+  bool Rtl = false;
+  bool PageBreakBefore = false;
+
+  void set(int code, int value) {
+    for (auto& a : Attrs)
+      if (a.first == code) {
+        a.second = value;
+        return;
+      }
+    Attrs.emplace_back(code, value);
+  }
+  void del(int code) {
+    Attrs.erase(std::remove_if(Attrs.begin(), Attrs.end(), [code](const auto& a) { return a.first == code; }),
+                Attrs.end());
+  }
+};
+
+struct TVoRTFReader::Frame {
+  TVoRDS Dest = TVoRDS::rdsNorm;
+  TVoCharAttr CharAttr;
+  std::uint32_t AttrIndex = 0;
+  bool AttrDirty = true;
+  bool OwnsPar = false;
+  bool InRowDef = false;
+  bool InNestProps = false;
+  bool InStyleEntry = false;
+  bool CharDeleted = false;
+  int CodePage = 1252;
+  int UcCount = 1;
+  std::uint32_t ParIdx = 0;
+  std::size_t Flow = 0;
+  int Aux = 0;           // what the destination needs: info item, bookmark side, saved destination
+  int FieldIndex = -1;   // the field whose group this frame opened
+  int PictOwner = 0;     // this frame opened the picture
+};
+
+struct TVoRTFReader::Flow {
+  std::unique_ptr<TParagraph> First;
+  TParagraph* Last = nullptr;  // last top-level paragraph
+  TParagraph* Open = nullptr;  // top-level paragraph receiving text
+  std::vector<TableLevel> Tables;  // [0] = depth 1
+  int Depth = 0;
+  int BlockIndex = -1;  // −1: the body
+};
+
+struct TVoRTFCellDef {
+  int Right = 0;
+  int PrefWidth = 0, PrefUnit = 0;
+  int HMerge = 0, VMerge = 0;
+  std::vector<std::pair<int, int>> Attrs;
+};
+
+struct TVoRTFRowDef {
+  std::vector<TVoRTFCellDef> Cells;
+  TVoRTFCellDef Pending;  // the cell being defined (words before its \cellx)
+  int Left = 0, Gap = -1, Height = 0, Align = -1, Flags = 0;
+  int WidthValue = 0, WidthUnit = 0;
+  bool AutoFit = false;
+  std::array<int, 4> Pad{}, PadUnit{}, Space{}, SpaceUnit{};
+  std::array<bool, 4> HasPad{}, HasSpace{};
+  std::vector<std::pair<int, int>> Attrs;  // row borders and the like
+
+  int width() const { return Cells.empty() ? 0 : Cells.back().Right - Left; }
+};
+
+struct TVoRTFReader::TableLevel {
+  TParagraph* Table = nullptr;
+  TParagraph* Row = nullptr;
+  TParagraph* Cell = nullptr;
+  TParagraph* Open = nullptr;  // paragraph receiving text inside the cell
+  bool CellHasPar = false;     // the cell's own text slot is taken
+  int CellCount = 0;
+  int TableWidth = -1;
+  TVoRTFRowDef Def;
+  bool DefFresh = false;  // a \trowd was read since the last row ended
+};
+
+struct TVoRTFReader::FieldState {
+  std::size_t FrameIndex = 0;
+  std::string Inst;
+  bool InstDone = false;
+  bool KeepResult = true;
+  bool Nested = false;  // inside another field's instruction: text only
+  bool FormField = false;
+  int ClosePair = 0;    // 1 hyperlink, 2 merge field
+  std::u16string Name, DefText;
+};
+
+struct TVoRTFReader::PictState {
+  std::vector<std::uint8_t> Data;
+  int Nibble = -1;
+  int Type = 0;
+  int W = 0, H = 0, GoalW = 0, GoalH = 0, ScaleX = 100, ScaleY = 100;
+  std::array<int, 4> Crop{};
+  bool Binary = false;
+};
+
+struct TVoRTFReader::Decoder {
+  int CodePage = 1252;
+  bool MultiByte = false;
+  bool Utf8 = false;
+  std::array<char16_t, 256> Single{};
+  std::array<bool, 256> Lead{};
+  std::unique_ptr<platform::CodePage> Conv;
+};
+
+}  // namespace folion::wp
