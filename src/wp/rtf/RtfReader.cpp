@@ -297,7 +297,7 @@ bool TVoRTFReader::popGroup() {
     FCurFlow = parent.Flow;
   }
   if (child.CodePage != parent.CodePage) setCodePage(parent.CodePage);
-  return !(documentEnds && !FOptions.NoRTFStartTags);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,14 +46,15 @@ TEST(RtfReader, TextAndParagraphs) {
 }
 
 TEST(RtfReader, ExcessCloseBraceEndsReading) {
-  EXPECT_EQ(Loaded("{\\rtf1 a}b c}").tree(), "P(a)");
-  EXPECT_EQ(Loaded("{\\rtf1 a}b c}", "-").tree(), "P(a)");
+  // Reading goes on after the document group; only a "}" without any open group ends it.
+  EXPECT_EQ(Loaded("{\\rtf1 a}b c}d").tree(), "P(a)P(b c)");
+  EXPECT_EQ(Loaded("{\\pard a\\par}{\\pard b\\par}").tree(), "P(a)P(b)");
   TVoRTFProps props;
   props.Init();
   TVoRTFReader r(props);
   r.Options().NoRTFStartTags = true;
-  auto res = r.Parse("{\\rtf1 a}b c");
-  EXPECT_EQ(rtftest::describe(res), "P(a)P(b c)");
+  auto res = r.Parse("{\\rtf1 a}b c}d");
+  EXPECT_EQ(rtftest::describe(res), "P(a)P(b cd)");
 }
 
 TEST(RtfReader, UnterminatedGroupsEndAtEndOfData) { EXPECT_EQ(Loaded("{\\rtf1 a{\\b b{\\i c").tree(), "P(abc)"); }
