@@ -177,6 +177,46 @@ TEST_F(RecordTest, StructureRecordsBuildTheStructureTree) {
   }
 }
 
+// Whatever order structure records come in, the device's strict nesting is kept: the document
+// is written, with its text.
+TEST_F(RecordTest, StructureRecordsInAnyOrderKeepTheDocument) {
+  const char* tags[] = {"P", "TD", "TR", "Table", "LI", "L", "Figure", "H2", "Layout", "??"};
+  for (std::uint32_t seed : {1u, 2u, 99u, 12345u, 4242u}) {
+    SCOPED_TRACE(seed);
+    TPDFInterface pdf;
+    start(pdf);
+    pdf.SetIProp(LUMO_IPROP_OPTION41, 1);
+    const std::string file = path("shuffled" + std::to_string(seed) + ".pdf");
+    ASSERT_EQ(pdf.BeginDoc(utf8ToUtf16(file), LUMO_USESTREAM_FILE), 1);
+    auto next = [&](std::uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int p = 0; p < 3; ++p) {
+      page(pdf, [&](gfx::Device& d) {
+        for (int i = 0; i < 400; ++i) {
+          const std::int32_t codes[] = {3013, 3014, 3015, 3018, 3019};
+          const std::int32_t code = codes[next(5)];
+          const std::int32_t id = static_cast<std::int32_t>(next(12));
+          const std::int32_t kinds[] = {0, 4, 8, 12};
+          if (code == 3019 || (code == 3015 && next(2) == 0)) {
+            d.comment(simple(code, {}, "L"));
+          } else {
+            d.comment(element(code, id, static_cast<std::int32_t>(next(12)), kinds[next(4)], tags[next(10)]));
+          }
+          if (i % 50 == 0) d.textOut({40, 40 + i}, u"words");
+        }
+      });
+    }
+    pdf.EndDoc();
+    EXPECT_TRUE(errors.empty()) << platform::utf16ToUtf8(errors.empty() ? u"" : errors[0].second);
+    errors.clear();
+    EXPECT_EQ(readPdf(file).pages, 3);
+    EXPECT_NE(structureTree(file), "");
+    EXPECT_NE(pdfText(file).find("words"), std::string::npos);
+  }
+}
+
 // A unit that goes on over a page end is closed with the page and continues as a second
 // element; records in a played metafile tag the same way.
 TEST_F(RecordTest, StructureAcrossPagesAndFromMetafiles) {
