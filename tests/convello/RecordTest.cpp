@@ -10,6 +10,7 @@
 #include "platform/graphics/emf/EmfRecorder.h"
 #include "platform/graphics/emf/MetafileObject.h"
 #include "platform/graphics/fonts/FreeTypeFontProvider.h"
+#include "platform/io/ByteStream.h"
 #include "platform/text/Utf.h"
 
 #include <qpdf/QPDF.hh>
@@ -408,10 +409,17 @@ TEST_F(RecordTest, DebugFolderReceivesARecordingOfEachPage) {
   // The document's name gives the recordings theirs, reduced to what cannot leave the folder.
   ASSERT_EQ(pdf.BeginDoc(u"../../a b/..\\re port$.pdf", LUMO_USESTREAM_MEMORY), 1);
   for (const char16_t* text : {u"first page", u"second page"}) {
-    page(pdf, [&](gfx::Device& d) { d.textOut({40, 40}, text); });
+    page(pdf, [&](gfx::Device& d) {
+      d.textOut({40, 40}, text);
+      d.comment(simple(501, {40, 40, 140, 60}, "https://example.org/"));  // still read by the engine
+    });
   }
   pdf.EndDoc();
   EXPECT_TRUE(errors.empty());
+  const std::string kept(reinterpret_cast<const char*>(pdf.ExecIntCommand(LUMO_CMD_RESULTADDRESS, 0)),
+                         static_cast<std::size_t>(pdf.ExecIntCommand(LUMO_CMD_RESULTSIZE, 0)));
+  platform::writeFileAtomic(path("kept.pdf"), kept);
+  EXPECT_EQ(readPdf(path("kept.pdf")).uris.size(), 2u);
   std::set<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(folder)) files.insert(e.path().filename().string());
   EXPECT_EQ(files, (std::set<std::string>{"report-page0001.emf", "report-page0002.emf"}));
