@@ -159,6 +159,11 @@ public:
   // Starts a new section at the paragraph's top-level ancestor; returns the new id.
   std::int32_t StartNewSection(TParagraph& Par, bool with_undo);
   bool HasLandscapeSections() const;
+  // Appends copies of the body paragraphs of another document that shares the properties
+  // object, as a new section with that document's page settings. Section marks of the copied
+  // paragraphs are dropped: their ids belong to the other document. Returns the new id (0 when
+  // the other body is empty).
+  std::int32_t AppendAsSection(const TVoRTFDataCollectionBase& FromCollection);
 
   // --- variables ---
   TVoRTFExtraDataCollection& RTFVariables();

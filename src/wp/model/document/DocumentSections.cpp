@@ -105,6 +105,28 @@ std::int32_t TVoRTFDataCollectionBase::StartNewSection(TParagraph& Par, bool wit
   return s.SectionID();
 }
 
+std::int32_t TVoRTFDataCollectionBase::AppendAsSection(const TVoRTFDataCollectionBase& FromCollection) {
+  // Character words index the properties' attribute cache: copies are only valid there.
+  if (FromCollection.FRTFProps != FRTFProps)
+    throw EVoDocumentError("Only documents that share their properties can be appended as a section");
+  if (&FromCollection == this) throw EVoDocumentError("A document cannot be appended to itself");
+  const TParagraph* src = FromCollection.FirstBodyPar();
+  if (!src) return 0;
+  std::unique_ptr<TParagraph> copies = src->CreateCopyList(true);
+  for (TParagraph* p = copies.get(); p; p = p->Next()) {
+    p->prop.exclude(paprNewSection);
+    p->SectionID = 0;
+  }
+  TParagraph* first = SelectBody().AppendPar(std::move(copies));
+  const std::int32_t id = StartNewSection(*first, false);
+  TVoRTFSectionProps& s = GetSectionProps(id);
+  s.Assign(*FromCollection.FHeader);
+  s.SetSelect(TVoRTFSectionPropsSelects{vosec_PageSize, vosec_Margins, vosec_TabDefault, vosec_PageMirror,
+                                        vosec_PageNumberingMode});
+  ReformatAll(false);
+  return id;
+}
+
 bool TVoRTFDataCollectionBase::HasLandscapeSections() const {
   if (FHeader->Landscape()) return true;
   return std::any_of(FSectionProperties.begin(), FSectionProperties.end(),

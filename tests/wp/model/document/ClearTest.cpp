@@ -191,6 +191,30 @@ TEST_F(DocumentTest, SectionInsideTableMarksTheRow) {
   EXPECT_EQ(doc.SectionIDOfPar(*c2), id);
 }
 
+TEST(DocumentSectionsTest, AppendAsSectionCopiesBodyWithPageSettings) {
+  TVoRTFPropsOwner owner;
+  TVoRTFDataCollectionBase into(owner.Props()), from(owner.Props()), stranger;
+  into.SelectBody().AppendNewPar()->InsertQuickly(0, u"a", 0);
+  TParagraph* b = from.SelectBody().AppendNewPar();
+  b->InsertQuickly(0, u"b", 0);
+  from.SelectBody().AppendNewPar()->InsertQuickly(0, u"c", 0);
+  from.StartNewSection(*b, false);  // the other document's own section id is not carried
+  from.Header().SetPageWidth(11906);
+  const std::int32_t id = into.AppendAsSection(from);
+  ASSERT_EQ(id, 1);
+  std::vector<std::u16string> texts;
+  for (TParagraph* p = into.Body()->FirstPar(); p; p = p->NextPar()) texts.push_back(p->Text());
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"a", u"b", u"c"}));
+  EXPECT_EQ(into.SectionIDOfPar(*into.Body()->LastPar()), 1);
+  EXPECT_EQ(into.SectionIDOfPar(*into.Body()->FirstPar()), 0);
+  EXPECT_EQ(into.GetSectionProps(id).PageWidth(), 11906);
+  EXPECT_EQ(into.Header().PageWidth(), 12240);
+  EXPECT_EQ(from.Body()->ParCount(), 2);  // the source keeps its text
+  EXPECT_THROW(into.AppendAsSection(stranger), EVoDocumentError);
+  EXPECT_THROW(into.AppendAsSection(into), EVoDocumentError);
+  EXPECT_EQ(into.Body()->ParCount(), 3);
+}
+
 class PageLookup : public IVoPageSectionLookup {
 public:
   std::int32_t SectionIDOfPage(std::int32_t pagenr) const override { return pagenr == 1 ? 3 : pagenr == 2 ? 9 : -1; }
