@@ -376,7 +376,7 @@ PdfFinishOptions ConvelloEngine::finishOptions() const {
   for (const auto& [name, uses] : FWatermarkUses) {
     const auto it = FWatermarks.find(name);
     if (it == FWatermarks.end()) continue;
-    o.watermarks.push_back({it->second.pdf, uses});
+    o.watermarks.push_back({it->second, uses});
   }
   o.tagged = FStructureWritten;
   if (auto it = FSProps.find(LUMO_SPROP_LANGUAGE); it != FSProps.end()) o.language = platform::utf16ToUtf8(it->second);

@@ -148,13 +148,9 @@ private:
   std::vector<PdfDestination> FDestinations;
   std::vector<PdfOutlineItem> FOutlines;
   std::vector<KeptImage> FImages;
-  // A watermark: its drawing, and the same drawing as a one-page PDF that the finishing pass
-  // places by reference on each page that draws it.
-  struct Watermark {
-    platform::gfx::Metafile metafile;
-    std::string pdf;
-  };
-  std::map<std::u16string, Watermark> FWatermarks;
+  // Each watermark drawn once as a one-page PDF, which the finishing pass places by reference on
+  // each page that draws it.
+  std::map<std::u16string, std::string> FWatermarks;
   std::map<std::u16string, std::vector<PdfWatermark::Use>> FWatermarkUses;
   std::unique_ptr<platform::gfx::EmfRecorder> FWatermark;
   std::u16string FWatermarkName;

@@ -439,7 +439,7 @@ void ConvelloEngine::startWatermark(const std::u16string& name, std::int32_t wid
 void ConvelloEngine::endWatermark() {
   if (!FWatermark) return;
   std::unique_ptr<EmfRecorder> recorder = std::move(FWatermark);
-  Metafile drawing = recorder->finish();
+  const Metafile drawing = recorder->finish();
   // Drawn once, into a page of its own; every page that shows it refers to that drawing.
   const std::int32_t dpiX = FRecord.PAGE_PDFXRes > 0 ? FRecord.PAGE_PDFXRes : 72;
   const std::int32_t dpiY = FRecord.PAGE_PDFYRes > 0 ? FRecord.PAGE_PDFYRes : 72;
@@ -461,7 +461,7 @@ void ConvelloEngine::endWatermark() {
     error(2, platform::utf8ToUtf16(e.what()));
     return;
   }
-  FWatermarks.insert_or_assign(FWatermarkName, Watermark{std::move(drawing), std::move(pdf)});
+  FWatermarks.insert_or_assign(FWatermarkName, std::move(pdf));
 }
 
 void ConvelloEngine::drawWatermark(const std::u16string& name, std::int32_t rotation) {
