@@ -40,6 +40,22 @@ public:
   virtual void ApplyIndents(TVoTextStyle& holder) = 0;
   // Lets the collection create its default outline styles (TVoRTFProps::Init).
   virtual void CreateDefaultOutlines() {}
+
+  // The numbering functions of a holder forward here, so that the rules of the collection
+  // (outline groups, levels, indents) apply. The defaults write the plain codes, for
+  // collections that do not take these over.
+  // SetNumbering: code 31 = the style's number, code 32 = its level; false (both 0) when
+  // there is no such style.
+  virtual bool HolderSetNumbering(TVoTextStyle& holder, int number_id, int numlevel, bool ApplyWithIndents);
+  // SetNumberLevel: level > 0 numbers the holder at that level of the default outline; with
+  // indent > 0 also 17 = indent × level and 19 = −indent. level ≤ 0 removes the numbering (and
+  // the indents when indent ≠ 0).
+  virtual void HolderSetNumberLevel(TVoTextStyle& holder, int level, int indent);
+  // NumberingLevel: code 32, or 1 for a grouped style without a level.
+  virtual int HolderNumberingLevel(const TVoTextStyle& holder);
+  virtual void HolderSetNumberingLevel(TVoTextStyle& holder, int Value);
+  // GetNumberStyleEx: the number style and level of a holder (HTML lists included).
+  virtual TVoTextStyle* HolderNumberStyleEx(const TVoTextStyle& holder, int& numlevel, bool& SkipNumber);
 };
 
 // Format and edit options that the attribute layer consults, each a flag of the document's

@@ -3,6 +3,8 @@
 #include "wp/model/attributes/ColorText.h"
 #include "wp/model/attributes/TextStyle.h"
 #include "platform/core/Assert.h"
+#include "platform/graphics/device/BoundsDevice.h"
+#include "platform/graphics/fonts/FontMetricsProvider.h"
 #include "platform/text/CaseMapping.h"
 
 #include <algorithm>
@@ -91,6 +93,41 @@ void TVoRTFProps::Init(std::u16string_view DefFont, bool AlwaysFormatWithScreenR
   BlackColorIndex = 15;
   if (FNumStyles) FNumStyles->CreateDefaultOutlines();
   FVoFAlwaysFormatWithScreenRes = AlwaysFormatWithScreenRes;
+  UpdateReferenceResolution();
+}
+
+platform::gfx::Device& TVoRTFProps::ScreenDC() {
+  if (!FScreenDC) {
+    platform::gfx::DeviceOptions options;
+    options.kind = platform::gfx::DeviceKind::screen;
+    options.dpiX = options.dpiY = voScreenPixelsPerInch;
+    // The device observes its provider: keep that one alive with it.
+    FScreenFonts = FFontCache.Provider();
+    FScreenDC = std::make_unique<platform::gfx::BoundsDevice>(options, FScreenFonts.get());
+  }
+  return *FScreenDC;
+}
+
+void TVoRTFProps::SetFontProvider(std::shared_ptr<platform::gfx::FontMetricsProvider> provider) {
+  FFontCache.SetProvider(std::move(provider));
+  FScreenDC.reset();
+  FScreenFonts.reset();
+}
+
+platform::gfx::Device& TVoRTFProps::RefCanvas() {
+  if (SpecialRefCanvas && !FVoFAlwaysFormatWithScreenRes) return *SpecialRefCanvas;
+  return ScreenDC();
+}
+
+void TVoRTFProps::UpdateReferenceResolution() {
+  int x = voScreenPixelsPerInch, y = voScreenPixelsPerInch;
+  if (SpecialRefCanvas && !FVoFAlwaysFormatWithScreenRes && SpecialRefCanvas->dpiX() > 0 &&
+      SpecialRefCanvas->dpiY() > 0) {
+    x = SpecialRefCanvas->dpiX();
+    y = SpecialRefCanvas->dpiY();
+  }
+  FXPixelsPerInchCache = x;
+  FYPixelsPerInchCache = y;
 }
 
 void TVoRTFProps::Assign(const TVoRTFProps& Source) {
@@ -106,6 +143,7 @@ void TVoRTFProps::Assign(const TVoRTFProps& Source) {
   FStringIndex = Source.FStringIndex;
   // The style collections copy themselves through their own Assign (they hang off these props).
   FAttributes.Clear();
+  FFontCache.Clear();
   FStateID = ++gStateID;
 }
 

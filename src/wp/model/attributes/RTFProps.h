@@ -5,15 +5,22 @@
 
 #include "wp/model/attributes/AttrCache.h"
 #include "wp/model/attributes/AttrTypes.h"
+#include "wp/model/attributes/FontCache.h"
 #include "wp/model/attributes/ModelSeams.h"
+#include "wp/model/attributes/ReaderSeams.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+namespace folion::platform::gfx {
+class Device;
+}
 
 namespace folion::wp {
 
@@ -125,10 +132,31 @@ public:
   IVoRTFDocument* UNDO_RTF_DATA = nullptr;
 
   // --- reference device for measuring ---
+  // Layout measures at this resolution (format pixels per inch).
   int FXPixelsPerInchCache = 96;
   int FYPixelsPerInchCache = 96;
+  // Measure on the printer (SpecialRefCanvas) rather than the screen.
   bool FFormatToPrinter = false;
+  // Always measure at the screen's resolution, whatever device is set.
   bool FVoFAlwaysFormatWithScreenRes = false;
+  // A device the host sets to measure on (a printer); observed, never owned.
+  platform::gfx::Device* SpecialRefCanvas = nullptr;
+  // The screen device: draws nothing, measures with the font cache's provider at
+  // voScreenPixelsPerInch. Made on first use.
+  static constexpr int voScreenPixelsPerInch = 96;
+  platform::gfx::Device& ScreenDC();
+  // The device layout measures on: SpecialRefCanvas when set and not overruled by
+  // FVoFAlwaysFormatWithScreenRes, else the screen device.
+  platform::gfx::Device& RefCanvas();
+  // Takes the reference device's resolution into the two caches (a device of 0 dpi counts as
+  // the screen's).
+  void UpdateReferenceResolution();
+  // Platform fonts for measuring and painting (FFontCache); shared by threads, bounded.
+  TVoFontCache& FontCache() noexcept { return FFontCache; }
+  // Measures with another provider (tests use fixed metrics); the screen device is made anew.
+  void SetFontProvider(std::shared_ptr<platform::gfx::FontMetricsProvider> provider);
+  // The reader/writer environment these props were made in (observed; none by default).
+  IVoEnvironment* FEnvironment = nullptr;
   bool FRoundTabs = false;
   int FRoundTabsDivForInch = 0;
   int FRoundTabsDivForCm = 0;
@@ -149,6 +177,9 @@ private:
   std::array<IVoRTFDocument*, voMaxAttachedDocuments> FRTFDataCollections{};
   std::vector<IVoRTFDocument*> FAttachedRTFDataCollections;
   std::uint32_t FStateID = 0;
+  TVoFontCache FFontCache;
+  std::shared_ptr<platform::gfx::FontMetricsProvider> FScreenFonts;
+  std::unique_ptr<platform::gfx::Device> FScreenDC;
 
   void resetPalette();
   void checkNoTextAttached(const char* what) const;

@@ -3,6 +3,7 @@
 #include "wp/model/attributes/AttrSwitches.h"
 #include "wp/model/attributes/ColorText.h"
 #include "wp/model/attributes/RTFProps.h"
+#include "wp/model/attributes/ReaderSeams.h"
 #include "platform/core/Assert.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Utf.h"
@@ -684,14 +685,28 @@ TVoTextStyle* TVoTextStyle::GetNumberStyle() const {
 }
 
 TVoTextStyle* TVoTextStyle::GetNumberStyleEx(int& numlevel, bool SkipNumber) const {
-  numlevel = NumberingLevel();
-  if (SkipNumber) return nullptr;
-  return GetNumberStyle();
+  IVoNumberStyles* numbers = FRTFProps->NumStyles();
+  if (!numbers) {
+    numlevel = AGetDefInherited(voat::NumberLevel, 0);
+    return nullptr;
+  }
+  bool skip = false;
+  TVoTextStyle* style = numbers->HolderNumberStyleEx(*this, numlevel, skip);
+  // A paragraph marked to get no number has none unless the caller asks past the mark.
+  return skip && SkipNumber ? nullptr : style;
 }
 
 bool TVoTextStyle::IsNumbered() const { return GetNumberStyle() != nullptr; }
 
 // ---------------------------------------------------------------- other
+
+bool TVoTextStyle::BackgroundImageLoad(IVoBackgroundImageLoader& Reader, std::u16string_view LoadPath) {
+  if (FBackgroundImageURL.empty()) return false;
+  TVoObject* image = Reader.LoadBackgroundImage(FBackgroundImageURL, LoadPath);
+  if (!image) return false;
+  FBackgroundImage = image;
+  return true;
+}
 
 void TVoTextStyle::AUpdateProps() {
   std::array<std::uint32_t, 4> words = ABorderHashWords();

@@ -25,6 +25,8 @@ namespace folion::wp {
 
 class TVoRTFProps;
 class TVoObject;  // embedded objects (background images)
+class IVoHTMLTagParams;
+class IVoBackgroundImageLoader;
 
 // Raised for broken holder structures ("Textstructure problem").
 class EVoTextStyleError : public EVoError {
@@ -74,6 +76,9 @@ public:
   std::function<TVoTextStyle*(const TVoTextStyle& sender, int code)> FOnTextStyleGetParent;
   TVoObject* FBackgroundImage = nullptr;  // observed; the object environment owns it
   TVoBackgroundImageMode FBackgroundImageMode;
+  // Where the background image comes from (a file name or address, as the document gives it);
+  // readers set it and BackgroundImageLoad reads it.
+  std::u16string FBackgroundImageURL;
   // Template holder whose attributes this holder uses instead of its own (observed).
   // A self-reference is cleared on first use, also from const lookups.
   mutable TVoTextStyle* FSourceTemplate = nullptr;
@@ -219,13 +224,16 @@ public:
   virtual void SetStyle(const TVoTextStyle* Element, bool ClearParStyles = false, bool ClearCharStyles = false);
   virtual void SetStyle(std::u16string_view StyleName, bool ClearParStyles = false, bool ClearCharStyles = false);
   TVoTextStyle* GetNumberStyle() const;
+  // The number style and level; with SkipNumber a holder marked to get no number gives none.
   virtual TVoTextStyle* GetNumberStyleEx(int& numlevel, bool SkipNumber = false) const;
   bool IsNumbered() const;
   TVoTextStyle* GetNumberStyleEle() const { return GetNumberStyle(); }
-  // Number style id 0 removes the numbering (codes 31 and 32).
-  void SetNumbering(int number_id, int numlevel, bool ApplyWithIndents);
-  void SetNumberLevel(int level, bool indent);
-  int NumberingLevel() const { return AGetDefInherited(voat::NumberLevel, 0); }
+  // The numbering functions forward to the numbering collection (IVoNumberStyles), which
+  // knows groups, levels and indents; without one they change nothing but SetNumbering's codes.
+  bool SetNumbering(int number_id, int numlevel, bool ApplyWithIndents);
+  void SetNumberLevel(int level, int indent);
+  int NumberingLevel() const;
+  void SetNumberingLevel(int Value);
 
   // ---- text forms ----
   std::string AGetVoSS(bool Names, bool CharAttr, bool TabAttr, bool OnlyUsePTag, bool Abbreviated,
@@ -237,10 +245,18 @@ public:
   // or in pixels at 96 dpi with WritePXValues; margin-left is given relative to basisindent.
   std::string AGet_CSS(bool CharAttr, bool TabAttr, bool CreateCRNL, bool AddBorderProps, bool IgnoreMargins,
                        bool IgnoreIndentFirst, int basisindent = 0, bool WritePXValues = false) const;
-  // Hands CSS text to the CSS reader registered by the HTML layer; raises EVoError when none is.
+  // CSS declarations into codes ("a:b;c:d", also one "{…}" block). Without Merge the codes and
+  // tabs are cleared first. A CSS reader registered by the HTML layer takes over when present;
+  // otherwise the built-in mapping reads what AGet_CSS writes plus the usual shorthands.
   void ASet_CSS(std::string_view CssString, bool Merge);
   using TVoCSSReader = std::function<void(TVoTextStyle& holder, std::string_view css, bool clearFirst)>;
   static void RegisterCSSReader(TVoCSSReader reader);
+  // One declaration; false when the property is unknown or its value unreadable (nothing set).
+  bool ASetCssDeclaration(std::string_view property, std::string_view value);
+  // Sets `code` from the tag parameter `paramname`, read by the code's kind (colours, lengths,
+  // <font size> 1–7, font names, alignment words, …); "style" applies its CSS. False when the
+  // tag lacks the parameter or its value cannot be read.
+  bool ASetFromHTMLTag(int code, const IVoHTMLTagParams& tag, std::string_view paramname);
   // Entries as in the attribute string, split into name → value (quotes removed); code groups:
   // character 1–16, paragraph 17–59 and 91–94, borders 60–90, special 95 and above.
   void AGetAsINI(TVoINIValueList& ValueList, TVoINIOptions Options) const;
@@ -266,6 +282,9 @@ public:
   // Default tab step for change lists: 360 for plain holders.
   virtual int DefaultTabStep() const { return 360; }
   void Frm_CalcIndent(int& indentfirst, int& indentleft) const;
+  // Loads FBackgroundImageURL (relative to LoadPath) through the reader into FBackgroundImage.
+  // False, with the image as it was, when there is no address or it cannot be read.
+  bool BackgroundImageLoad(IVoBackgroundImageLoader& Reader, std::u16string_view LoadPath);
   std::u16string NameFirstPart() const;
   TVoRTFProps& RTFProps() const { return *FRTFProps; }
 
@@ -287,6 +306,15 @@ protected:
   // Keys of the style-sheet form that only style elements take ("LevelInGroup", "Default",
   // "NoClear", "NoOverride"); true when handled. The base holder ignores them.
   virtual bool ASetVoSSKey(std::string_view /*key*/, std::string_view /*value*/) { return false; }
+  // Pieces of the CSS mapping (TextStyleCssInput.cpp).
+  void ASetCssBuiltIn(std::string_view CssString, bool Merge);
+  int CssFontSizeBase() const;
+  bool ASetCssFontSize(std::string_view value);
+  void ASetCssStyleBit(TOneWrtStyle bit, bool on);
+  bool ASetCssColor(int code, std::string_view value);
+  bool ASetCssLength(int code, std::string_view value, int basis = 0);
+  bool ASetCssBoxLength(int code, std::string_view value);
+  bool ASetCssBorderSide(int side, std::string_view value);
   // Cloning hook for CreateStyleCopy.
   virtual std::unique_ptr<TVoTextStyle> NewEmptyCopy() const;
 };

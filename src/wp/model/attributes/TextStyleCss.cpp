@@ -1,5 +1,5 @@
-// CSS text of an attribute holder. The reverse direction (CSS into codes) belongs to the CSS
-// reader of the HTML layer, which registers itself here.
+// CSS text of an attribute holder, and the choice of reader for the reverse direction (a CSS
+// reader of the HTML layer when one registered itself, else the built-in mapping).
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/attributes/TextStyle.h"
 #include "platform/text/Utf.h"
@@ -47,8 +47,10 @@ void TVoTextStyle::ASet_CSS(std::string_view CssString, bool Merge) {
     std::lock_guard lock(gCssReaderLock);
     reader = cssReader();
   }
-  if (!reader) throw EVoError("CSS Support requires unit VoIOCSS.");
-  reader(*this, CssString, !Merge);
+  if (reader)
+    reader(*this, CssString, !Merge);
+  else
+    ASetCssBuiltIn(CssString, Merge);
 }
 
 std::string TVoTextStyle::AGet_CSS(bool CharAttr, bool TabAttr, bool CreateCRNL, bool AddBorderProps,

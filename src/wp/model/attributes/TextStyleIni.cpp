@@ -46,22 +46,4 @@ void TVoTextStyle::ASetAsINI(const TVoINIValueList& ValueList, TVoINIOptions Opt
   ASetVoSS(text, Options.contains(O::voINI_KeepExisting), false, true);
 }
 
-void TVoTextStyle::SetNumbering(int number_id, int numlevel, bool ApplyWithIndents) {
-  if (number_id <= 0) {
-    ADel(voat::NumberStyle);
-    ADel(voat::NumberLevel);
-    return;
-  }
-  ASet(voat::NumberStyle, number_id);
-  ASetNeutral(voat::NumberLevel, numlevel);
-  if (ApplyWithIndents)
-    if (IVoNumberStyles* numbers = FRTFProps->NumStyles()) numbers->ApplyIndents(*this);
-}
-
-void TVoTextStyle::SetNumberLevel(int level, bool indent) {
-  ASetNeutral(voat::NumberLevel, level);
-  if (indent)
-    if (IVoNumberStyles* numbers = FRTFProps->NumStyles()) numbers->ApplyIndents(*this);
-}
-
 }  // namespace folion::wp

@@ -89,6 +89,18 @@ public:
   int FirstStyleOfOutlineGroup() override;
   void ApplyIndents(TVoTextStyle& holder) override;
   void CreateDefaultOutlines() override { InitOutlineStyles(true); }
+  bool HolderSetNumbering(TVoTextStyle& holder, int number_id, int numlevel, bool ApplyWithIndents) override {
+    return SetNumbering(holder, number_id, numlevel, ApplyWithIndents);
+  }
+  void HolderSetNumberLevel(TVoTextStyle& holder, int level, int indent) override {
+    SetNumberLevel(holder, level, indent);
+  }
+  int HolderNumberingLevel(const TVoTextStyle& holder) override { return NumberingLevel(holder); }
+  void HolderSetNumberingLevel(TVoTextStyle& holder, int Value) override { SetNumberingLevel(holder, Value); }
+  TVoTextStyle* HolderNumberStyleEx(const TVoTextStyle& holder, int& numlevel, bool& SkipNumber) override {
+    TVoRTFNumberingStyle* ele = nullptr;
+    return GetNumberStyleEx(holder, numlevel, SkipNumber, ele);
+  }
 
   TVoRTFNumberingStyle* ElementOf(const TVoTextStyle& holder) const;
   int DefaultGroup() const { return _DefaultGroupNr < 1 ? 1 : _DefaultGroupNr; }

@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace folion::platform::gfx {
+class Device;
+}
+
 namespace folion::wp {
 
 // Bits of code 45 (NumberFLAGS).
@@ -65,6 +69,11 @@ public:
   void ApplyIndents(TVoTextStyle* DestStyle);
   // The number text of Num in this style, as a paragraph of this style and level shows it.
   std::u16string GetNumberString(int Num);
+  // Draws GetNumberString(Number) with its baseline at (x, Y): the style's font name and size
+  // (at yres pixels per inch; 0 = the canvas's) over the canvas font, the colour of code 8 or
+  // the window-text colour. A label wider than Width (> 0) is drawn with a font scaled to fit.
+  // The canvas state is restored afterwards.
+  void DrawTo(platform::gfx::Device& toCanvas, int Number, int x, int Y, int yres, int Width);
 
 private:
   std::unique_ptr<TVoTextStyle> FTempTextStyle;

@@ -88,13 +88,48 @@ std::unique_ptr<TVoTextObj> TVoTextObjEx::CreateCopy(TParagraph* ForParentParagr
   auto copy = std::make_unique<TVoTextObjEx>(ObjType());
   // The style holder belongs to a properties object: it is carried only into a paragraph.
   copy->CopyFieldsFrom(*this, ForParentParagraph != nullptr);
-  if (!ForParentParagraph) copy->FPendingStyle.clear();
+  if (!ForParentParagraph) {
+    copy->FPendingStyle.clear();
+    return copy;
+  }
+  copy->AdoptEmbeddedObjectFor(*ForParentParagraph);
   return copy;
+}
+
+void TVoTextObjEx::AdoptEmbeddedObjectFor(const TParagraph& par) {
+  // Into another document the embedded object goes as a copy that document owns; within one
+  // document (or when the target names no list of its own) it is shared.
+  IVoRTFDocument* doc = nullptr;
+  if (IVoParagraphBlock* block = par.Block()) doc = block->Document();
+  auto* objDoc = dynamic_cast<IVoObjectDocument*>(doc);
+  TVoObjectOwnerList* target = objDoc ? objDoc->ObjectOwnerList() : nullptr;
+  if (!target || target == FOwnerList) return;
+  TVoObject* source = ObjRef();
+  FObjRef = nullptr;
+  FOwnerList = target;
+  FDataCollection = doc;
+  if (source) SetObjRef(source->CreateCopy());
 }
 
 void TVoTextObjEx::Assign(const TVoTextObjEx& Source) {
   if (&Source == this) return;
+  TVoObjectOwnerList* ownList = FOwnerList;
+  IVoRTFDocument* ownDoc = FDataCollection;
   CopyFieldsFrom(Source, true);
+  // An attached object stays with its document: the source's embedded object comes as a copy
+  // when the source lives in another one.
+  if (TParagraph* par = ParentPar()) {
+    if (ownList) {
+      FOwnerList = ownList;
+      FDataCollection = ownDoc;
+    }
+    if (FOwnerList != Source.FOwnerList) {
+      TVoObject* source = Source.ObjRef();
+      FObjRef = nullptr;
+      if (source && FOwnerList) SetObjRef(source->CreateCopy());
+    }
+    AdoptEmbeddedObjectFor(*par);
+  }
   if (!Source.FStyle && Source.FPendingStyle.empty()) {
     FStyle.reset();
     FPendingStyle.clear();

@@ -5,6 +5,7 @@
 
 #include "wp/model/paragraphs/TextObject.h"
 #include "wp/model/textobjects/TextObjModes.h"
+#include "platform/core/InputLimits.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,9 @@
 
 namespace folion::platform {
 class ByteStream;
+}
+namespace folion::platform::gfx {
+class Image;
 }
 
 namespace folion::wp {
@@ -43,8 +47,11 @@ public:
 
   std::unique_ptr<TVoTextObj> CreateCopy(TParagraph* ForParentParagraph) const override;
   // Copies kind, mode, names, source, tag, size, parameters, events, position, wrap, style and
-  // extra properties; the embedded object is shared.
+  // extra properties. The embedded object is shared within one document; an attached object
+  // whose document keeps another owner list gets a copy registered there.
   virtual void Assign(const TVoTextObjEx& Source);
+  // CreateCopy into a paragraph of another document (one that offers IVoObjectDocument with a
+  // list of its own) copies the embedded object into that list.
   virtual void Initialize() {}
   virtual int BeforeFormat() { return 0; }
   virtual bool BeforeFree() { return true; }
@@ -143,6 +150,12 @@ public:
   // text (a format or a file name) chooses the class. False leaves the object unchanged.
   // Raises when the object has no owner list to keep a new embedded object in.
   bool LoadObjFromStream(std::u16string_view FileExtension, platform::ByteStream& Stream);
+  // The same for a file: "clear:" and "add:name=file" as above, otherwise the file's extension
+  // names the format. False (object unchanged) for a missing, unreadable or oversized file.
+  bool LoadObjFromFile(std::u16string_view FileName, const InputLimits& limits = InputLimits::defaults());
+  // Makes the object an image of a decoded picture (its encoded bytes are kept), sized to it.
+  // False when the picture keeps no bytes of a known format.
+  bool LoadObjFromGraphic(const platform::gfx::Image& Graphic);
   // Takes the contents' size times factor unless both sides are within 5 twips already.
   bool GetWHFromContents(double factor);
 
@@ -166,7 +179,8 @@ public:
   // Characters between the two objects, paragraphs joined with LF.
   std::u16string EmbeddedText() const;
   std::int32_t EmbeddedTextLength() const;
-  // Raises when the embedded text is locked; replaces it when the pair lies in one paragraph.
+  // Raises when the embedded text is locked. Replaces the text between the pair, across
+  // paragraphs too; line feeds in `text` become paragraph breaks.
   void SetEmbeddedText(std::u16string_view text);
   // A "-" before the first digit makes the number negative.
   double EmbeddedTextAsFloat(char16_t DecimalSeparator) const;
@@ -193,6 +207,8 @@ public:
 
 private:
   void MarkParMustInit() const;
+  // Moves the embedded object reference to the owner list of par's document (copying it).
+  void AdoptEmbeddedObjectFor(const TParagraph& par);
   void CopyFieldsFrom(const TVoTextObjEx& src, bool copyStyle);
 
   TVoObject* FObjRef = nullptr;

@@ -1,4 +1,5 @@
-// Loading embedded data into a text object and sizing it from its contents.
+// Loading embedded data into a text object (from a stream, a file or a decoded image) and sizing
+// it from its contents.
 
 #include "wp/model/textobjects/TextObj.h"
 
@@ -8,25 +9,20 @@
 #include "platform/text/CaseMapping.h"
 #include "platform/text/Utf.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/ObjectFileLoad.h"
 #include "wp/model/textobjects/VoObject.h"
 #include "wp/model/textobjects/VoObjectRegistry.h"
 
+#include "platform/graphics/images/Image.h"
+
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 
 namespace folion::wp {
 
 namespace {
-
-// "dir/pic.png" → "png"; a text without an extension is the format itself.
-std::string formatOf(std::u16string_view text) {
-  std::u16string t(text);
-  for (char16_t& c : t)
-    if (c == u'/') c = u'\\';
-  const std::size_t dot = t.rfind(u'.');
-  if (dot != std::u16string::npos && dot > 0) t = t.substr(dot + 1);
-  return platform::utf16ToUtf8(t);
-}
 
 std::unique_ptr<TVoObject> loadNew(std::string_view format, platform::ByteStream& stream) {
   std::unique_ptr<TVoObject> obj = TVoObjectClassRegistry::Instance().CreateForExtension(format);
@@ -59,15 +55,64 @@ bool TVoTextObjEx::LoadObjFromStream(std::u16string_view FileExtension, platform
     const std::u16string_view addition = FileExtension.substr(4);
     const std::size_t eq = addition.find(u'=');
     if (!o || eq == std::u16string_view::npos) return false;
-    std::unique_ptr<TVoObject> sub = loadNew(formatOf(addition.substr(eq + 1)), Stream);
+    std::unique_ptr<TVoObject> sub = loadNew(ObjectFormatOf(addition.substr(eq + 1)), Stream);
     return sub && o->AddSubImage(addition.substr(0, eq), std::move(sub));
   }
-  std::unique_ptr<TVoObject> obj = loadNew(formatOf(FileExtension), Stream);
+  std::unique_ptr<TVoObject> obj = loadNew(ObjectFormatOf(FileExtension), Stream);
   if (!obj) return false;
   SetObjRef(std::move(obj));
   if (FWidth == 0 || FHeight == 0) GetWHFromContents(1.0);
   MarkParMustInit();
   if (TParagraph* p = ParentPar()) p->prop.include(paprMustReformat);
+  return true;
+}
+
+bool TVoTextObjEx::LoadObjFromFile(std::u16string_view FileName, const InputLimits& limits) {
+  if (!FOwnerList) throw EVoError("TVoTextObj must be embedded in TParagraph!");
+  const std::u16string lower = platform::toLower(FileName);
+  if (lower.starts_with(u"clear:")) {
+    platform::MemoryStream none;
+    return LoadObjFromStream(FileName, none);
+  }
+  // "add:name=file": the file's data becomes a named part of the existing object.
+  std::u16string_view file = FileName;
+  if (lower.starts_with(u"add:")) {
+    const std::size_t eq = FileName.find(u'=');
+    if (eq == std::u16string_view::npos) return false;
+    file = FileName.substr(eq + 1);
+  }
+  std::error_code ec;
+  const std::filesystem::path path{std::u16string(file)};
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > limits.maxPartBytes) return false;
+  std::string bytes;
+  try {
+    bytes = platform::readFile(path);
+  } catch (const EVoError& e) {
+    platform::debugOutput(std::string("text object: ") + e.what());
+    return false;
+  }
+  platform::MemoryStream stream(std::move(bytes));
+  if (!LoadObjFromStream(FileName, stream)) return false;
+  if (file.data() == FileName.data())
+    if (TVoObject* o = ObjRef()) o->FFileName = std::u16string(file);
+  return true;
+}
+
+bool TVoTextObjEx::LoadObjFromGraphic(const platform::gfx::Image& Graphic) {
+  if (!FOwnerList) throw EVoError("TVoTextObj must be embedded in TParagraph!");
+  std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromImage(Graphic);
+  if (!obj) return false;
+  // Without a size of its own the object takes the picture's, at 96 pixels per inch.
+  std::int32_t w = 0, h = 0;
+  if (!obj->GetContentsWH(w, h)) {
+    obj->FWidthTW = Graphic.width() * 15;
+    obj->FHeightTW = Graphic.height() * 15;
+  }
+  SetObjType(TVoTextObjType::voobjImage);
+  SetObjRef(std::move(obj));
+  GetWHFromContents(1.0);
+  MarkParMustInit();
   return true;
 }
 

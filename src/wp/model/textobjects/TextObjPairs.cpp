@@ -115,12 +115,38 @@ void TVoTextObjEx::SetEmbeddedText(std::u16string_view text) {
   TVoTextObjEx* opening = start ? asEx(start.Obj) : nullptr;
   const TVoTextObjLocation end = opening ? opening->GetEndTag() : TVoTextObjLocation{};
   if (!start || !end || start.Obj == end.Obj) return;
-  // Removing text across paragraphs is the cursor's (ClearTextInbetween); only a pair inside
-  // one paragraph is rewritten here.
-  if (start.Par != end.Par) throw EVoError("embedded text across paragraphs needs the editor");
-  const std::uint32_t attr = start.Par->GetCharAttr(start.Index) & 0x00FFFFFFu;
-  start.Par->DeleteChars(start.Index + 1, end.Index - start.Index - 1);
-  start.Par->Insert(start.Index + 1, text, attr);
+  TParagraph* par = start.Par;
+  if (par != end.Par) {
+    // The pair spans paragraphs of one chain (that is how it was found): the paragraphs in
+    // between go, the closing paragraph's rest joins the opening one.
+    for (TParagraph* p = par->Next(); p && p != end.Par;) {
+      TParagraph* next = p->Next();
+      p->DeleteParagraph();
+      p = next;
+    }
+    par->DeleteChars(start.Index + 1, par->CharCount() - start.Index - 1);
+    end.Par->DeleteChars(0, end.Index);
+    if (par->Next() != end.Par || !par->DeleteParagraphEnd())
+      throw EVoError("embedded text: the paragraphs of the pair cannot be joined");
+  } else {
+    par->DeleteChars(start.Index + 1, end.Index - start.Index - 1);
+  }
+  // The opening object's character attribute carries over to the new text; line feeds become
+  // paragraph breaks again, as reading the text joined them.
+  const std::uint32_t attr = par->GetCharAttr(start.Index) & 0x00FFFFFFu;
+  std::int32_t pos = start.Index + 1;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t lf = text.find(u'\n', from);
+    const std::u16string_view piece = text.substr(from, lf == std::u16string_view::npos ? lf : lf - from);
+    pos = par->Insert(pos, piece, attr);
+    if (lf == std::u16string_view::npos) break;
+    TParagraph* next = par->SplitAt(pos);
+    if (!next) throw EVoError("embedded text: the paragraph cannot be split");
+    par = next;
+    pos = 0;
+    from = lf + 1;
+  }
 }
 
 double TVoTextObjEx::EmbeddedTextAsFloat(char16_t DecimalSeparator) const {

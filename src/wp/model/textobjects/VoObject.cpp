@@ -4,11 +4,16 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Errors.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/text/CaseMapping.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Utf.h"
 
 #include <atomic>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <charconv>
 #include <cstring>
 
@@ -69,6 +74,71 @@ std::unique_ptr<TVoObject> TVoObject::CreateCopy() const {
   m.setPosition(0);
   copy->LoadVCL(m);
   return copy;
+}
+
+bool TVoObject::UseForExtension(std::string_view ext) const {
+  const std::string own = CurrentExt();
+  return own != "???" && platform::asciiEqualsIgnoreCase(own, ext);
+}
+
+bool TVoObject::GetDefaultWH(std::int32_t& w, std::int32_t& h) const {
+  w = FWidthTW;
+  h = FHeightTW;
+  return w > 0 && h > 0;
+}
+
+bool TVoObject::ScaleWH(double factor) {
+  if (!std::isfinite(factor) || factor <= 0) return false;
+  const double w = std::round(FWidthTW * factor), h = std::round(FHeightTW * factor);
+  if (std::abs(w) > INT32_MAX || std::abs(h) > INT32_MAX) return false;
+  FWidthTW = static_cast<std::int32_t>(w);
+  FHeightTW = static_cast<std::int32_t>(h);
+  return true;
+}
+
+bool TVoObject::GetContentsWHPix(std::int32_t& w, std::int32_t& h, int ppi) const {
+  std::int32_t tw = 0, th = 0;
+  if (!GetContentsWH(tw, th) || ppi <= 0) return false;
+  w = static_cast<std::int32_t>((static_cast<std::int64_t>(tw) * ppi + 720) / 1440);
+  h = static_cast<std::int32_t>((static_cast<std::int64_t>(th) * ppi + 720) / 1440);
+  return true;
+}
+
+void TVoObject::Clear() {
+  FData.clear();
+  FLoadedExt.clear();
+  ClearSubImages();
+}
+
+bool TVoObject::LoadFromString(std::string_view source) {
+  platform::ReadOnlyMemoryStream s(source);
+  return LoadFromStream(s);
+}
+
+bool TVoObject::LoadFromFile(const std::u16string& FileName, const InputLimits& limits) {
+  std::error_code ec;
+  const std::filesystem::path path{FileName};
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > limits.maxPartBytes) return false;
+  try {
+    platform::MemoryStream s(platform::readFile(path));
+    if (!LoadFromStream(s)) return false;
+  } catch (const EVoError&) {
+    return false;
+  }
+  FFileName = FileName;
+  return true;
+}
+
+void TVoObject::SaveToFile(const std::u16string& FileName) const {
+  platform::MemoryStream s;
+  SaveToStream(s);
+  platform::writeFileAtomic(std::filesystem::path{FileName}, s.data());
+}
+
+bool TVoObject::DataIs(std::string_view FileExtension) const {
+  if (!FLoadedExt.empty()) return platform::asciiEqualsIgnoreCase(FLoadedExt, FileExtension);
+  return UseForExtension(FileExtension);
 }
 
 std::string TVoObject::WritePropertyBlock() const {
@@ -231,6 +301,26 @@ bool TVoObject::LoadVCL(platform::ByteStream& data, bool CreateNewName, const In
   FData = all.substr(pos);
   FLoadStreamDone = !ext.empty();
   if (CreateNewName) MakeUniqueName();
+  if (!FLoadStreamDone && !FStreamName.empty()) LoadStreamFromDocument(limits);
+  return true;
+}
+
+IVoObjectDocument* TVoObject::Document() const {
+  if (FDataCollection) return FDataCollection;
+  return FOwnedBy ? FOwnedBy->Document() : nullptr;
+}
+
+bool TVoObject::LoadStreamFromDocument(const InputLimits& limits) {
+  IVoObjectDocument* doc = Document();
+  if (!doc || FOnLoadStreamActive || FStreamName.empty() || doc->IgnoreStreamNames()) return false;
+  FOnLoadStreamActive = true;
+  ScopeExit done([this] { FOnLoadStreamActive = false; });
+  platform::MemoryStream data;
+  if (!doc->OnTextObjectLoadStream(*this, data)) return false;
+  limits.checkPartBytes(data.size(), "embedded object stream");
+  data.setPosition(0);
+  if (!LoadFromStream(data)) return false;
+  FLoadStreamDone = true;
   return true;
 }
 

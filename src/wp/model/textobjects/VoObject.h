@@ -19,6 +19,22 @@ class IVoRTFDocument;
 enum class TVoObjectWriteRTFMode : std::uint8_t { wobAutomatic, wobOnlyStandard, wobOnlyRTF, wobBoth };
 
 class TVoObjectOwnerList;
+class TVoObject;
+
+// What embedded objects and text objects ask of the document that holds them. The document
+// implements it; a document without it keeps objects where they are and has no outside streams.
+class IVoObjectDocument {
+public:
+  virtual ~IVoObjectDocument() = default;
+  // The list that owns the document's embedded objects (its own, or the shared properties
+  // object's); nullptr when it keeps none.
+  virtual TVoObjectOwnerList* ObjectOwnerList() = 0;
+  // Objects are always embedded: stream names are neither written nor asked for.
+  virtual bool IgnoreStreamNames() const { return false; }
+  // OnTextObjectLoadStream: writes the data kept outside the document under obj.FStreamName
+  // into `data`; false when there is none.
+  virtual bool OnTextObjectLoadStream(TVoObject& /*obj*/, platform::ByteStream& /*data*/) { return false; }
+};
 
 class TVoObject {
 public:
@@ -57,11 +73,46 @@ public:
   // A copy for another document (the data and published properties).
   virtual std::unique_ptr<TVoObject> CreateCopy() const;
 
+  // ---- what classes give content; the base has none of it ----
+  // True when the class reads data of this format (compared without regard to case).
+  virtual bool UseForExtension(std::string_view ext) const;
+  virtual bool GetTransparent() const { return FTransparent; }
+  virtual void SetTransparent(bool on) { FTransparent = on; }
+  virtual bool IsTransparent() const { return GetTransparent(); }
+  virtual bool IsAnimated() const { return false; }
+  virtual bool HasGPPImage() const { return false; }
+  virtual bool NeedTempBitmapStretchDraw() const { return false; }
+  virtual std::int32_t GetMinWidth() const { return 0; }
+  virtual std::int32_t GetMinHeight() const { return 0; }
+  // The size a new object takes (twips); false when the class has no preference.
+  virtual bool GetDefaultWH(std::int32_t& w, std::int32_t& h) const;
+  // Scales the stored size; refuses factors that are not finite and positive or would leave
+  // the int32 range.
+  virtual bool ScaleWH(double factor);
+  // The contents' size in pixels at ppi pixels per inch.
+  bool GetContentsWHPix(std::int32_t& w, std::int32_t& h, int ppi) const;
+  // Whether the object may be freed now (classes that are being edited say no).
+  virtual bool MayFree() const { return true; }
+  // Drops the data and the sub-images.
+  virtual void Clear();
+  // Writes smaller data where the class can; false when nothing changed.
+  virtual bool Compress() { return false; }
+  bool LoadFromString(std::string_view source);
+  // False for a missing, unreadable or oversized file.
+  bool LoadFromFile(const std::u16string& FileName, const InputLimits& limits = InputLimits::defaults());
+  void SaveToFile(const std::u16string& FileName) const;
+  // True when the data is of this format: the loaded extension or, failing that, CurrentExt.
+  bool DataIs(std::string_view FileExtension) const;
+  const char* DataPtr() const noexcept { return FData.data(); }
+  std::size_t DataLen() const noexcept { return FData.size(); }
+
   // Writes the object stream. Without data (a stream name the document keeps outside) the
   // extension and the data give way to four 0 bytes.
   void SaveVCL(platform::ByteStream& data, bool ForceEmbedding = false, bool IgnoreStreamNames = false);
   // Reads an object stream; false (object unchanged) when the property block is malformed.
-  // A stream that does not start with this class's header is taken whole as data.
+  // A stream that does not start with this class's header is taken whole as data. An object
+  // whose data is kept under a stream name asks its document (OnTextObjectLoadStream) once;
+  // until that delivers, FLoadStreamDone stays false.
   bool LoadVCL(platform::ByteStream& data, bool CreateNewName = false,
                const InputLimits& limits = InputLimits::defaults());
   void MakeUniqueName();
@@ -75,6 +126,13 @@ public:
   TVoObjectWriteRTFMode FWriteRTFMode = TVoObjectWriteRTFMode::wobAutomatic;
   std::int32_t FCanvasXRes = 0, FCanvasYRes = 0;
   bool FLoadStreamDone = false;
+  // Set while OnTextObjectLoadStream runs: a nested load does not ask again.
+  bool FOnLoadStreamActive = false;
+  // The document the object belongs to (observed); the owner list's document when not set.
+  IVoObjectDocument* FDataCollection = nullptr;
+  IVoObjectDocument* Document() const;
+  // Asks the document for data kept under the stream name; true when it arrived and loaded.
+  bool LoadStreamFromDocument(const InputLimits& limits = InputLimits::defaults());
 
   const std::string& Data() const noexcept { return FData; }
   void SetData(std::string d) { FData = std::move(d); }
@@ -102,6 +160,9 @@ public:
   TVoObjectOwnerList(const TVoObjectOwnerList&) = delete;
   TVoObjectOwnerList& operator=(const TVoObjectOwnerList&) = delete;
 
+  // The document the list belongs to; objects added take it as theirs.
+  void SetDocument(IVoObjectDocument* doc) noexcept { FDocument = doc; }
+  IVoObjectDocument* Document() const noexcept { return FDocument; }
   TVoObject* Add(std::unique_ptr<TVoObject> obj);
   bool Contains(const TVoObject* obj) const { return FIndex.count(obj) != 0; }
   // Gives the object back to the caller; nullptr when it is not in the list.
@@ -113,6 +174,7 @@ public:
 private:
   std::vector<std::unique_ptr<TVoObject>> FItems;
   std::unordered_set<const TVoObject*> FIndex;
+  IVoObjectDocument* FDocument = nullptr;
 };
 
 }  // namespace folion::wp

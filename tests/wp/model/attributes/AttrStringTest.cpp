@@ -270,7 +270,7 @@ TEST_F(AttrStringTest, CssText) {
             "font-family:'Arial';font-size:10.50pt;font-weight:bold;font-style:normal;color:#FF0000;"
             "text-align:justify;margin-left:36pt;text-indent:-18pt;tabstop-right:36pt;");
   EXPECT_EQ(s.AGet_CSS(false, false, true, false, true, true, 0, true), "text-align:justify;\r\n");
-  EXPECT_THROW(s.ASet_CSS("color:red", false), EVoError);
+  // A registered reader takes over from the built-in mapping.
   TVoTextStyle::RegisterCSSReader([](TVoTextStyle& h, std::string_view, bool clear) { h.ASet(voat::LineHeight, clear ? 1 : 2); });
   s.ASet_CSS("x", true);
   EXPECT_EQ(s.AGetDef(voat::LineHeight, 0), 2);

@@ -125,7 +125,11 @@ TEST_F(TextObjPairTest, EmbeddedTextAcrossParagraphsHasOneLineFeed) {
   EXPECT_EQ(link->EmbeddedText(), u"first\nsecond");
   EXPECT_EQ(close->EmbeddedText(), u"first\nsecond");
   EXPECT_EQ(link->EmbeddedTextLength(), 12);
-  EXPECT_THROW(link->SetEmbeddedText(u"x"), EVoError);  // spanning paragraphs needs the editor
+  // Writing joins the paragraphs the pair spans.
+  link->SetEmbeddedText(u"x");
+  EXPECT_EQ(link->EmbeddedText(), u"x");
+  EXPECT_EQ(p1->GetSubText(0, p1->CharCount(), true), u"see x after");
+  EXPECT_EQ(p1->Next(), nullptr);
 }
 
 TEST_F(TextObjPairTest, WritingEmbeddedText) {

@@ -1,0 +1,79 @@
+#include "wp/model/textobjects/ObjectFileLoad.h"
+
+#include "platform/graphics/images/Image.h"
+#include "platform/io/ByteStream.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/text/CaseMapping.h"
+#include "platform/text/Utf.h"
+#include "wp/model/textobjects/VoObject.h"
+#include "wp/model/textobjects/VoObjectRegistry.h"
+
+#include <system_error>
+
+namespace folion::wp {
+
+std::string ObjectFormatOf(std::u16string_view text) {
+  std::u16string t(text);
+  for (char16_t& c : t)
+    if (c == u'/') c = u'\\';
+  const std::size_t slash = t.rfind(u'\\');
+  const std::size_t dot = t.rfind(u'.');
+  if (dot != std::u16string::npos && dot > 0 && (slash == std::u16string::npos || dot > slash)) t = t.substr(dot + 1);
+  return platform::utf16ToUtf8(t);
+}
+
+namespace {
+
+std::unique_ptr<TVoObject> fromBytes(std::string_view format, std::string bytes) {
+  std::unique_ptr<TVoObject> obj = TVoObjectClassRegistry::Instance().CreateForExtension(format);
+  if (!obj) return nullptr;
+  obj->FAFileExtension = platform::utf8ToUtf16(platform::asciiUpper(format));
+  try {
+    platform::MemoryStream stream(std::move(bytes));
+    if (!obj->LoadFromStream(stream)) return nullptr;
+  } catch (const std::exception& e) {
+    platform::debugOutput(std::string("embedded object: loading failed: ") + e.what());
+    return nullptr;
+  }
+  return obj;
+}
+
+}  // namespace
+
+std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const std::filesystem::path& file, const InputLimits& limits) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > limits.maxPartBytes) return nullptr;
+  std::string bytes;
+  try {
+    bytes = platform::readFile(file);
+  } catch (const std::exception& e) {
+    platform::debugOutput(std::string("embedded object: ") + e.what());
+    return nullptr;
+  }
+  std::unique_ptr<TVoObject> obj = fromBytes(ObjectFormatOf(file.u16string()), std::move(bytes));
+  if (obj) obj->FFileName = file.u16string();
+  return obj;
+}
+
+std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const platform::gfx::Image& image) {
+  const char* format = nullptr;
+  switch (image.sourceFormat()) {
+    case platform::gfx::ImageFormat::png: format = "PNG"; break;
+    case platform::gfx::ImageFormat::jpeg: format = "JPG"; break;
+    case platform::gfx::ImageFormat::gif: format = "GIF"; break;
+    case platform::gfx::ImageFormat::bmp: format = "BMP"; break;
+    case platform::gfx::ImageFormat::unknown: break;
+  }
+  if (!format || image.originalBytes().empty()) return nullptr;
+  return fromBytes(format, image.originalBytes());
+}
+
+TVoObject* TVoObjectFileImageLoader::LoadBackgroundImage(std::u16string_view path, std::u16string_view LoadPath) {
+  std::filesystem::path file{std::u16string(path)};
+  if (file.is_relative() && !LoadPath.empty()) file = std::filesystem::path{std::u16string(LoadPath)} / file;
+  std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromFile(file, FLimits);
+  return obj ? FOwner.Add(std::move(obj)) : nullptr;
+}
+
+}  // namespace folion::wp

@@ -1,0 +1,46 @@
+#pragma once
+// Embedded objects made from files and decoded images: the class comes from the registry by
+// the file's extension (or the image's format), sizes are bounded by the input limits. Also the
+// loader that attribute holders use for their background images.
+
+#include "platform/core/InputLimits.h"
+#include "wp/model/attributes/ReaderSeams.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace folion::platform::gfx {
+class Image;
+}
+
+namespace folion::wp {
+
+class TVoObject;
+class TVoObjectOwnerList;
+
+// "dir/pic.png" → "png"; a text without an extension is the format itself.
+std::string ObjectFormatOf(std::u16string_view text);
+
+// The object for a file; nullptr when the file is missing, unreadable, larger than
+// limits.maxPartBytes, of no registered class, or its data is refused by the class.
+std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const std::filesystem::path& file,
+                                                      const InputLimits& limits = InputLimits::defaults());
+// The object for the encoded bytes of a decoded image (PNG, JPEG, GIF, BMP); nullptr when the
+// image keeps no bytes of its own or no class takes its format.
+std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const platform::gfx::Image& image);
+
+// Background images from files, kept in an owner list (the document's or the shared one).
+class TVoObjectFileImageLoader : public IVoBackgroundImageLoader {
+public:
+  explicit TVoObjectFileImageLoader(TVoObjectOwnerList& owner, const InputLimits& limits = InputLimits::defaults())
+      : FOwner(owner), FLimits(limits) {}
+  TVoObject* LoadBackgroundImage(std::u16string_view path, std::u16string_view LoadPath) override;
+
+private:
+  TVoObjectOwnerList& FOwner;
+  InputLimits FLimits;
+};
+
+}  // namespace folion::wp
