@@ -15,6 +15,7 @@ using Tok = TVoRTFTokenizer;
 void TVoRTFReaderOptions::SetOptions(std::string_view optstr) {
   std::string o(optstr);
   for (auto& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  o += ',';
   auto has = [&](std::string_view w) { return o.find(w) != std::string::npos; };
   if (has("-nostyles,")) IgnoreStylesheet = true;
   if (has("-onlybody,")) IgnoreHeaderFooter = true;

@@ -1,0 +1,93 @@
+#include "wp/rtf/RtfFormat.h"
+
+#include "wp/io/BasicEnviroment.h"
+#include "wp/io/IODocument.h"
+#include "wp/io/ReaderWriterClass.h"
+#include "platform/core/Errors.h"
+#include "platform/text/Utf.h"
+
+namespace folion::wp {
+
+namespace {
+
+int blockKind(const TVoRTFReadBlock& b) {
+  if (b.Deleted) return IVoIODocument::voIsDeleted;
+  switch (b.Kind) {
+    case TVoRTFBlockKind::Header: return IVoIODocument::voIsHeader;
+    case TVoRTFBlockKind::Footer: return IVoIODocument::voIsFooter;
+    case TVoRTFBlockKind::Footnote: return IVoIODocument::voIsFootnote;
+    case TVoRTFBlockKind::TextBox: return IVoIODocument::voIsOwnerSelected;
+    default: return IVoIODocument::voIsBody;
+  }
+}
+
+int blockRange(const TVoRTFReadBlock& b) {
+  switch (b.Range) {
+    case TVoRTFBlockRange::All: return IVoIODocument::voraOnAllPages;
+    case TVoRTFBlockRange::Odd: return IVoIODocument::voraOnOddPages;
+    case TVoRTFBlockRange::Even: return IVoIODocument::voraOnEvenPages;
+    case TVoRTFBlockRange::First: return IVoIODocument::voraOnFirstPage;
+    case TVoRTFBlockRange::Named: return IVoIODocument::voraNamed;
+  }
+  return IVoIODocument::voraOnAllPages;
+}
+
+// Hands a free chain to a block: every paragraph of it (children too) belongs to the block.
+void giveChain(TVoRTFProps& props, IVoParagraphBlock& block, std::unique_ptr<TParagraph> chain) {
+  // Detaching a chain is the paragraph layer's one way to rebind it to a block.
+  auto holder = TParagraph::Create(props);
+  holder->SetNextPar(std::move(chain));
+  std::unique_ptr<TParagraph> rebound = holder->DetatchNextPar(&block);
+  block.SetFirstParLink(rebound.release());
+}
+
+}  // namespace
+
+TVoRTFFormatReader::TVoRTFFormatReader(IVoIODocument* RTFDataCollection) : TVoCustomTextReader(RTFDataCollection) {}
+TVoRTFFormatReader::~TVoRTFFormatReader() = default;
+
+void TVoRTFFormatReader::SetOptions(std::string_view optstr) {
+  TVoCustomTextReader::SetOptions(optstr);
+  FRtfOptions.SetOptions(optstr);
+}
+
+IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
+  IVoParagraphBlock* block = TVoCustomTextReader::Parse(datastream);
+  if (!block) return nullptr;
+  TVoRTFProps* props = Document().RTFProps();
+  if (!props) throw EVoError("RTF reader: the document has no properties object");
+  TVoRTFReaderOptions options = FRtfOptions;
+  options.IgnoreStylesheet = options.IgnoreStylesheet || FOptNoStyles;
+  options.IgnoreHeaderFooter = options.IgnoreHeaderFooter || FOptOnlyBody;
+  options.IgnoreFonts = options.IgnoreFonts || FOptIgnoreFonts;
+  options.IgnoreFontSize = options.IgnoreFontSize || FOptIgnoreFontSize;
+  options.IgnoreBookmarks = options.IgnoreBookmarks || FOptNoBookmarks;
+  options.IgnoreGraphics = options.IgnoreGraphics || FOptNoImages;
+  if (FOptCodePage > 0) options.CodePage = FOptCodePage;
+  TVoRTFReader reader(*props);
+  reader.Options() = options;
+  try {
+    FLast = reader.Parse(Input());
+  } catch (...) {
+    FReadingError = true;
+    throw;
+  }
+  for (const auto& [code, text] : FLast.Status) Document().StatusMessage(code, platform::utf8ToUtf16(text));
+  for (const auto& p : FLast.Problems) FProblems.push_back(p);
+  if (FLast.Body) giveChain(*props, *block, std::move(FLast.Body));
+  for (auto& b : FLast.Blocks) {
+    if (!b.First) continue;
+    IVoParagraphBlock* target = Document().AppendBlock(blockKind(b), blockRange(b), b.Name, b.SectionID);
+    if (target) giveChain(*props, *target, std::move(b.First));
+  }
+  return block;
+}
+
+void registerRtfFormat(TQuilletBasicEnviroment& environment) {
+  const TVoTextReaderClass cls{
+      "TVoRTFReader", {"RTF", "DOC"}, &rtfContentTest,
+      [](IVoIODocument& doc) -> std::unique_ptr<TVoCustomTextReader> { return std::make_unique<TVoRTFFormatReader>(&doc); }};
+  environment.RegisterReader(std::span<const TVoTextReaderClass>(&cls, 1));
+}
+
+}  // namespace folion::wp
