@@ -56,6 +56,8 @@ public:
   void SetParagraphType(TVoParagraphType t) noexcept { FParagraphType = t; }
   std::uint32_t IDPTR() const noexcept { return FIDPTR; }
   IVoParagraphBlock* Block() const noexcept { return FBlock; }
+  IVoParagraphBlock* RTFData() const noexcept { return FBlock; }
+  std::int32_t Level() const noexcept { return FLevel; }
   std::uint32_t LoadedCharAttr() const noexcept { return FLoadedCharAttr; }
   void SetLoadedCharAttr(std::uint32_t v) noexcept { FLoadedCharAttr = v; }
 
@@ -211,6 +213,9 @@ public:
   std::uint32_t GetObjectIndex(std::int32_t posinpar) const { return FChars.Obj(posinpar); }
   void SetObjectIndex(std::int32_t posinpar, std::uint32_t IndexValue) { FChars.SetObj(posinpar, IndexValue); }
   TVoTextObj* GetObjectRef(std::int32_t posinpar) const { return GetVoTextObj(GetObjectIndex(posinpar)); }
+  // The character at posinpar holds obj (nullptr: no object); the object it held before is freed
+  // unless another character names it.
+  void SetObjectRef(std::int32_t posinpar, std::unique_ptr<TVoTextObj> obj);
   bool IsCharObject(std::int32_t pos_in_par) const;
   // Object number n (1-based); nullptr when out of range or empty.
   TVoTextObj* GetVoTextObj(std::uint32_t Index) const;
@@ -291,6 +296,7 @@ public:
   bool ExcludeProps(std::uint64_t Flags);
   bool GetHidden() const;
   void SetHidden(bool hidden) { prop.set(paprHidden, hidden); }
+  bool Hidden() const { return GetHidden(); }
   // Calls the formatter hook for a visible paragraph.
   void Reformat(bool Always = false);
 
@@ -367,6 +373,8 @@ public:
   TParagraph* DeleteParagraph();
   // Joins the following text into this paragraph; false when refused.
   bool DeleteParagraphEnd();
+  // DeleteParagraph recorded for undo (once, as the removal of the paragraph).
+  TParagraph* DeleteParagraphWithUndo();
   // Deletes the paragraph; its children take its place.
   TParagraph* DeleteParagraphKeepChildren();
   bool FreeNextPar();
@@ -384,6 +392,10 @@ public:
   TParagraph* globalnext() const;
   TParagraph* globalNextPar() const;
   TParagraph* nextpardown() const;
+  // The next (previous) character position of the block in document order, across paragraphs
+  // and stepping over empty ones; false at the end (start), leaving Par and PosInPar unchanged.
+  static bool LocateNextChar(TParagraph*& Par, std::int32_t& PosInPar);
+  static bool LocatePrevChar(TParagraph*& Par, std::int32_t& PosInPar);
   TParagraph* FirstLevelPar() const;
   TParagraph* FirstSibling() const;
   TParagraph* LastSibling() const;
@@ -495,6 +507,15 @@ public:
   std::int32_t ASetRow(int VoAT_Code, int Value);
   // The column grid of the table: the widths between all distinct cell edges of all rows.
   std::vector<std::int32_t> CalculateTableGrid();
+  // Auto-fit: FMinWidth/FMaxWidth of this paragraph and all below it, innermost first. A text
+  // paragraph is its measured content plus its indents; a cell also covers its paragraphs and
+  // a fixed COLWIDTH; a row sums its cells; a table sums its columns (the widest cell of each,
+  // kept in FTableFrame). measure gives the widest unbreakable piece and the one-line width.
+  using TVoContentMeasure = std::function<void(const TParagraph& par, std::int32_t& minW, std::int32_t& maxW)>;
+  void UpdateMinMaxWidth(const TVoContentMeasure& measure);
+  // The table's natural width into FIsWidth: its maximum within PageWidth (when > 0), never
+  // below its minimum. Returns it.
+  std::int32_t UpdateTableMinMaxWidth(std::int32_t PageWidth, const TVoContentMeasure& measure);
 
   // --- merging and splitting cells ---
   // Merges this cell (its merged range) with the cell to its right. The right cell's text
@@ -619,6 +640,7 @@ private:
   void SlotEmptied(std::size_t slot) noexcept { FFreeSlotHint = std::min(FFreeSlotHint, slot); }
   bool DocOption(TVoModelOption option) const;
   void PropertyChanged(int code);
+  void UpdateOwnMinMax(const TVoContentMeasure& measure);
   void ApplyLoadOptions(TParagraph& first, TVoLoadParOptions Options) const;
   // Class name and custom parameters travel with attribute copies.
   void CopyIdentityFrom(const TParagraph& source);

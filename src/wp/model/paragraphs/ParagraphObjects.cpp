@@ -76,3 +76,17 @@ bool TParagraph::HasObjects(bool AllTypes, TVoTextObjTypes TypeSelection) const 
 }
 
 }  // namespace folion::wp
+
+namespace folion::wp {
+
+void TParagraph::SetObjectRef(std::int32_t posinpar, std::unique_ptr<TVoTextObj> obj) {
+  if (posinpar < 0 || posinpar >= CharCount()) return;
+  const std::uint32_t nr = obj ? AttachObject(std::move(obj)) : 0;
+  FChars.SetObj(posinpar, nr);
+  // The object the character held before is freed unless another character names it.
+  OptimizeObjectRefs();
+  prop.include(paprMustInit);
+  prop.include(paprMustReformat);
+}
+
+}  // namespace folion::wp

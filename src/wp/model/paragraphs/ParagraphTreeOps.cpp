@@ -3,6 +3,7 @@
 
 #include "wp/model/paragraphs/Paragraph.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "wp/model/paragraphs/ParagraphErrors.h"
 #include "wp/model/paragraphs/ParagraphList.h"
 
@@ -220,6 +221,22 @@ bool TParagraph::IsFirstTextPar() const {
 
 bool TParagraph::IsLastTextPar() const {
   return !isContainerType(FParagraphType) && LogNextPar() == nullptr;
+}
+
+}  // namespace folion::wp
+
+namespace folion::wp {
+
+TParagraph* TParagraph::DeleteParagraphWithUndo() {
+  // Recorded once here, whatever the block's own recording says.
+  if (IVoRTFDocument* doc = FBlock ? FBlock->Document() : nullptr) {
+    doc->UndoBufferSaveTo(this, TVoUndoType::vouInsertPar, TVoUndoKind::voutDeleteText);
+    const bool was = FBlock->RecordsUndo();
+    FBlock->SetRecordsUndo(false);
+    ScopeExit restore([was, block = FBlock] { block->SetRecordsUndo(was); });
+    return DeleteParagraph();
+  }
+  return DeleteParagraph();
 }
 
 }  // namespace folion::wp

@@ -153,5 +153,19 @@ TEST_F(ObjectBuilderTest, FreedSlotsAreReusedLowestFirst) {
   }
 }
 
+TEST_F(ObjectBuilderTest, SetObjectRefReplacesAndFrees) {
+  TParagraph* p = block.Add(u"xy", 1);
+  CountedObj::live = 0;
+  p->SetObjectRef(1, std::make_unique<CountedObj>(u"a"));
+  EXPECT_EQ(dump(*p), "x/1 @a/1");
+  p->SetObjectRef(1, std::make_unique<CountedObj>(u"b"));
+  EXPECT_EQ(dump(*p), "x/1 @b/1");
+  EXPECT_EQ(CountedObj::live, 1);  // the replaced object is freed
+  p->SetObjectRef(1, nullptr);
+  EXPECT_EQ(CountedObj::live, 0);
+  p->SetObjectRef(5, std::make_unique<CountedObj>(u"c"));  // outside the text: nothing
+  EXPECT_EQ(CountedObj::live, 0);
+}
+
 }  // namespace
 }  // namespace folion::wp::test

@@ -178,3 +178,50 @@ TEST_F(TableTest, CalculateTableGridUnitesTheEdgesOfAllRows) {
 
 }  // namespace
 }  // namespace folion::wp::test
+
+namespace folion::wp::test {
+namespace {
+
+// Content measure of the tests: 100 twips per character; the widest word is the minimum.
+void measureBy100(const TParagraph& p, std::int32_t& minW, std::int32_t& maxW) {
+  const std::u16string text = p.Text();
+  std::int32_t word = 0;
+  minW = 0;
+  for (char16_t c : text) {
+    word = c == u' ' ? 0 : word + 100;
+    minW = std::max(minW, word);
+  }
+  maxW = static_cast<std::int32_t>(text.size()) * 100;
+}
+
+TEST_F(TableTest, AutoFitGathersMinimumAndMaximumWidths) {
+  TParagraph* t = table({{{u"ab cdef"}, {u"x", 0, 1500}}, {{u"abc"}, {u"wide text here"}}});
+  TParagraph* first = t->ChildPar()->ChildPar();
+  first->set_indentleft(50);
+  first->AppendNewPar(true)->Insert(0, u"abcdefghij", 0);  // a longer paragraph inside the cell
+  EXPECT_EQ(t->UpdateTableMinMaxWidth(0, measureBy100), 2500);
+  // Column 0: min = max(ab cdef → 400 + 50, abcdefghij → 1000, abc → 300) = 1000, max = 1000.
+  // Column 1: fixed 1500 (content "x" narrower) and "wide text here": min 400, max 1400.
+  EXPECT_EQ(t->FTableFrame.FMinWidths, (std::vector<std::int32_t>{1000, 1500}));
+  EXPECT_EQ(t->FTableFrame.FMaxWidths, (std::vector<std::int32_t>{1000, 1500}));
+  EXPECT_EQ(t->FMinWidth, 2500);
+  EXPECT_EQ(t->FMaxWidth, 2500);
+  EXPECT_EQ(t->FIsWidth, 2500);
+}
+
+TEST_F(TableTest, AutoFitNaturalWidthStaysWithinThePage) {
+  TParagraph* t = table({{{u"a long line of text"}, {u"b"}}});
+  EXPECT_EQ(t->UpdateTableMinMaxWidth(0, measureBy100), 2000);
+  EXPECT_EQ(t->UpdateTableMinMaxWidth(1200, measureBy100), 1200);
+  EXPECT_EQ(t->UpdateTableMinMaxWidth(100, measureBy100), 500);  // never below the minimum
+  // A nested table widens the cell that holds it.
+  TParagraph* cell = t->ChildPar()->Children(1);
+  TParagraph* inner = TParagraph::CreateTable(cell);
+  inner->AppendNewRow(true)->AppendNewCell(true)->Insert(0, u"nested words", 0);
+  t->UpdateMinMaxWidth(measureBy100);
+  EXPECT_EQ(cell->FMaxWidth, 1200);
+  EXPECT_EQ(cell->FMinWidth, 600);
+}
+
+}  // namespace
+}  // namespace folion::wp::test

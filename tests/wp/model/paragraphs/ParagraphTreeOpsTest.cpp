@@ -166,5 +166,39 @@ TEST_F(ParagraphTest, LogicalNeighboursSkipTablesAndRows) {
   EXPECT_FALSE(table->IsFirstTextPar());
 }
 
+TEST_F(ParagraphTest, LocateCharsAcrossParagraphs) {
+  // "ab", an empty paragraph, a table with cells "c" and "", "d"
+  TParagraph* a = par(u"ab");
+  TParagraph* t = TParagraph::CreateTable(par(u""));
+  par(u"d");
+  TParagraph* row = t->AppendNewRow(true);
+  row->AppendNewCell(true)->Insert(0, u"c", 0);
+  row->AppendNewCell(true);
+  std::string forward;
+  TParagraph* p = a;
+  std::int32_t pos = -1;
+  while (TParagraph::LocateNextChar(p, pos)) forward += static_cast<char>(p->CharItem(pos));
+  EXPECT_EQ(forward, "abcd");
+  EXPECT_EQ(pos, 0);  // unchanged at the end
+  std::string backward;
+  pos = p->CharCount();
+  while (TParagraph::LocatePrevChar(p, pos)) backward += static_cast<char>(p->CharItem(pos));
+  EXPECT_EQ(backward, "dcba");
+  EXPECT_EQ(p, a);
+}
+
+TEST_F(ParagraphTest, DeleteParagraphWithUndoRecordsOnce) {
+  block.recordsUndo = true;
+  TParagraph* a = par(u"a");
+  TParagraph* b = par(u"b");
+  doc.undo.clear();
+  EXPECT_EQ(b->DeleteParagraphWithUndo(), a);
+  ASSERT_EQ(doc.undo.size(), 1u);
+  EXPECT_EQ(doc.undo[0].type, TVoUndoType::vouInsertPar);
+  EXPECT_EQ(doc.undo[0].kind, TVoUndoKind::voutDeleteText);
+  EXPECT_TRUE(block.recordsUndo);
+  EXPECT_EQ(order(block), "a");
+}
+
 }  // namespace
 }  // namespace folion::wp::test
