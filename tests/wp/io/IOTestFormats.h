@@ -77,11 +77,13 @@ public:
   }
   bool log(std::string s) {
     flushChars();
+    WriteString(s + "\n");
     calls.push_back(std::move(s));
     return true;
   }
   void flushChars() {
     if (chars.empty()) return;
+    WriteString("chars " + chars + "\n");
     calls.push_back("chars " + chars);
     chars.clear();
   }
