@@ -145,6 +145,7 @@ public:
   // 0 or less → the header; an unknown id creates the section object.
   TVoRTFSectionProps& GetSectionProps(std::int32_t id);
   TVoRTFSectionProps& AddSectionProps();
+  // Headers and footers made for the section stay (DeleteTexts(id) removes them).
   void DeleteSectionProps(std::int32_t id);
   // Removes every section mark from the paragraphs and deletes the section objects.
   void ClearSectionProps();

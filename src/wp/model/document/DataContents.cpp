@@ -32,7 +32,9 @@ void TVoRTFDataContents::LoadFromStream(platform::ByteStream& Stream, std::strin
   if (!reader) throw EVoDocumentError("No reader for the format \"" + format + "\"");
   // The whole text is read into a block of its own first; the target changes only after a
   // complete read, so a failed load loses nothing.
-  TVoRTFDataBlock temp(FSource.DataCollection());
+  TVoRTFDataCollectionBase& owner = FSource.DataCollection();
+  if (owner.BeforeLoadFromStream) owner.BeforeLoadFromStream(owner, FSource);
+  TVoRTFDataBlock temp(owner);
   temp.SetKindRaw(TVoPagePropertyKind::voIsLoadedBody);
   reader->ReadBlock(Stream, temp, options);
   std::unique_ptr<TParagraph> chain = temp.TakeParagraphs();
@@ -42,6 +44,7 @@ void TVoRTFDataContents::LoadFromStream(platform::ByteStream& Stream, std::strin
   TVoRTFDataCollectionBase& doc = FSource.DataCollection();
   doc.BroadcastToEngines(voMsgBlockLoaded, reinterpret_cast<std::intptr_t>(&FSource), nullptr);
   doc.ReformatAll(false);
+  if (doc.AfterLoadFromStream) doc.AfterLoadFromStream(doc, FSource);
 }
 
 void TVoRTFDataContents::SaveToStream(platform::ByteStream& Stream, std::string_view SaveFormat) const {
@@ -50,6 +53,8 @@ void TVoRTFDataContents::SaveToStream(platform::ByteStream& Stream, std::string_
   if (format == "AUTO") format = FFormat.empty() ? std::string("RTF") : FFormat;
   std::unique_ptr<IVoBlockWriter> writer = factoryOf(FSource).CreateWriter(format);
   if (!writer) throw EVoDocumentError("No writer for the format \"" + format + "\"");
+  TVoRTFDataCollectionBase& doc = FSource.DataCollection();
+  if (doc.BeforeSaveToStream) doc.BeforeSaveToStream(doc, FSource);
   writer->WriteBlock(Stream, FSource, options);
 }
 
