@@ -327,7 +327,7 @@ void ConvelloEngine::structureRecord(const ExportRecord& record) {
     noteOnce("artifacts", u"layout artifacts are written as untagged content");
   }
   FStructure.onRecord(*FDevice, record);
-  if (FStructure.elementsOpened() > 0) FStructureWritten = true;
+  if (!FStructure.openedIds().empty()) FStructureWritten = true;
 }
 
 void ConvelloEngine::formRecord(const ExportRecord& record, const Rect& box) {
@@ -379,6 +379,7 @@ PdfFinishOptions ConvelloEngine::finishOptions() const {
     o.watermarks.push_back({it->second, uses});
   }
   o.tagged = FStructureWritten;
+  o.structureIds = FStructure.openedIds();
   if (auto it = FSProps.find(LUMO_SPROP_LANGUAGE); it != FSProps.end()) o.language = platform::utf16ToUtf8(it->second);
   return o;
 }

@@ -223,6 +223,7 @@ std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& o) {
     addWatermarks(*out, pages, offset, o.watermarks, watermarkSources);
     if (o.mergeImages) mergeIdenticalImages(pages);
     addFormFields(*out, pages, offset, o.fields);
+    if (o.tagged && out == engine.get()) joinContinuedElements(*out, o.structureIds);
     markTagged(*out, o.tagged && out == engine.get(), o.language);
     addLinks(*out, pages, offset, o.links);
     addDestinations(*out, pages, offset, o.destinations);

@@ -77,6 +77,9 @@ struct PdfFinishOptions {
   std::vector<PdfFormField> fields;
   std::vector<PdfWatermark> watermarks;
   bool tagged = false;   // mark the document as tagged when the engine wrote structure
+  // Element ids of the structure tree's elements in document order; siblings with one id are
+  // parts of one element (a paragraph continued on the next page) and are joined.
+  std::vector<std::int32_t> structureIds;
   std::string language;  // /Lang of the document, empty for none
   bool mergeImages = true;  // store identical images once
 };

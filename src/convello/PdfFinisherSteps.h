@@ -26,6 +26,11 @@ void addWatermarks(QPDF& pdf, const std::vector<QPDFObjectHandle>& pages, int of
 // drawn on many pages (a logo in every header) is referenced from each of them.
 void mergeIdenticalImages(const std::vector<QPDFObjectHandle>& pages);
 
+// Joins the structure elements that continue one another: `ids` names each element of the tree
+// in document order; a later element with the id and tag of an earlier sibling moves its content
+// into it. Nothing changes when the tree does not have one element per id.
+void joinContinuedElements(QPDF& pdf, const std::vector<std::int32_t>& ids);
+
 // Marks a document with a structure tree as tagged and gives it a language.
 void markTagged(QPDF& pdf, bool tagged, const std::string& language);
 

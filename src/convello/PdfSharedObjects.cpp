@@ -1,5 +1,5 @@
-// Steps of the finishing pass that share objects between pages: watermark forms, identical
-// images, and the document-level marks of tagged output.
+// Steps of the finishing pass that share objects between pages: watermark forms and identical
+// images.
 
 #include "convello/PdfFinisherSteps.h"
 
@@ -104,15 +104,6 @@ void mergeIdenticalImages(const std::vector<QH>& pages) {
       if (!inserted && it->second.getObjGen() != x.getObjGen()) xobjects.replaceKey(key, it->second);
     }
   }
-}
-
-void markTagged(QPDF& pdf, bool tagged, const std::string& language) {
-  QH root = pdf.getRoot();
-  if (!language.empty()) root.replaceKey("/Lang", QH::newUnicodeString(language));
-  if (!tagged || !root.getKey("/StructTreeRoot").isDictionary()) return;
-  QH mark = QH::newDictionary();
-  mark.replaceKey("/Marked", QH::newBool(true));
-  root.replaceKey("/MarkInfo", mark);
 }
 
 }  // namespace folion::convello

@@ -68,12 +68,12 @@ void StructureTagger::openChain(platform::gfx::CairoDevice& device, const std::v
   while (same < chain.size() && same < FOpen.size() && FOpen[same].id == chain[same].id) ++same;
   while (FOpen.size() > same) pop(device);
   for (std::size_t i = same; i < chain.size() && !FBroken; ++i) {
-    if (!device.beginStructure(chain[i].tag, {})) {
+    if (FOpenedIds.size() >= folion::InputLimits::defaults().maxEntries || !device.beginStructure(chain[i].tag, {})) {
       FBroken = true;
       return;
     }
     FOpen.push_back(chain[i]);
-    ++FOpened;
+    FOpenedIds.push_back(chain[i].id);
   }
 }
 

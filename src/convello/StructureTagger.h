@@ -4,8 +4,8 @@
 // so the tagger keeps the open chain itself: an element opens together with the ancestors it was
 // declared under, a content end is held back until the next record (a paragraph reopened after an
 // underline then stays one element), and everything open is closed at the end of each page (a
-// unit continued on the next page becomes a second element of the same tag). Layout artifacts
-// cannot be expressed on this device and are skipped.
+// unit continued on the next page becomes a second element, joined to the first by the finishing
+// pass through openedIds()). Layout artifacts cannot be expressed on this device and are skipped.
 
 #include "platform/graphics/device/ExportRecord.h"
 
@@ -26,8 +26,9 @@ public:
   void onRecord(platform::gfx::CairoDevice& device, const platform::gfx::ExportRecord& record);
   // Closes every open element (before the page is shown).
   void endPage(platform::gfx::CairoDevice& device);
-  // Elements opened so far, for diagnostics and tests.
-  std::size_t elementsOpened() const noexcept { return FOpened; }
+  // The record's element id of each element opened so far, in opening order (the order in which
+  // the device lists them in its structure tree): elements that continue one another share an id.
+  const std::vector<std::int32_t>& openedIds() const noexcept { return FOpenedIds; }
 
   // The record's tag up to its first byte that is not a letter or digit, when it names a standard
   // structure type; "Span" otherwise.
@@ -57,7 +58,7 @@ private:
   std::vector<Open> FOpen;
   bool FPendingEnd = false;
   std::int32_t FGrouping = 0;  // id of the open list grouping, 0 when none
-  std::size_t FOpened = 0;
+  std::vector<std::int32_t> FOpenedIds;
   bool FBroken = false;  // the device refused a tag: no more structure for this document
 };
 

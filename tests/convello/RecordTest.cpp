@@ -218,8 +218,8 @@ TEST_F(RecordTest, StructureRecordsInAnyOrderKeepTheDocument) {
   }
 }
 
-// A unit that goes on over a page end is closed with the page and continues as a second
-// element; records in a played metafile tag the same way.
+// A unit that goes on over a page end stays one element, its content on both pages; records in a
+// played metafile tag the same way.
 TEST_F(RecordTest, StructureAcrossPagesAndFromMetafiles) {
   gfx::EmfRecorderOptions o;
   o.size = {300, 200};
@@ -247,8 +247,30 @@ TEST_F(RecordTest, StructureAcrossPagesAndFromMetafiles) {
   pdf.DrawMetafile(meta.handle(), 0, 0, 0, 0);
   pdf.EndDoc();
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(structureTree(path("pages.pdf")), "P P Figure");
+  EXPECT_EQ(structureTree(path("pages.pdf")), "P Figure");
   EXPECT_EQ(readPdf(path("pages.pdf")).pages, 3);
+  // The paragraph's second part names its page, and that page's content points back to it.
+  QPDF q;
+  q.processFile(path("pages.pdf").c_str());
+  std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(q).getAllPages();
+  QPDFObjectHandle root = q.getRoot().getKey("/StructTreeRoot");
+  QPDFObjectHandle p = root.getKey("/K").isArray() ? root.getKey("/K").getArrayItem(0) : root.getKey("/K");
+  if (p.getKey("/S").getName() == "/Document") p = p.getKey("/K").getArrayItem(0);
+  ASSERT_EQ(p.getKey("/S").getName(), "/P");
+  QPDFObjectHandle kids = p.getKey("/K");
+  ASSERT_TRUE(kids.isArray());
+  ASSERT_EQ(kids.getArrayNItems(), 2);
+  QPDFObjectHandle second = kids.getArrayItem(1);
+  EXPECT_EQ(second.getKey("/Pg").getObjGen(), pages[1].getObjectHandle().getObjGen());
+  const int parents = pages[1].getObjectHandle().getKey("/StructParents").getIntValueAsInt();
+  QPDFObjectHandle nums = root.getKey("/ParentTree").getKey("/Nums");
+  bool found = false;
+  for (int i = 0; i + 1 < nums.getArrayNItems(); i += 2) {
+    if (nums.getArrayItem(i).getIntValueAsInt() != parents) continue;
+    found = true;
+    EXPECT_EQ(nums.getArrayItem(i + 1).getArrayItem(second.getKey("/MCID").getIntValueAsInt()).getObjGen(), p.getObjGen());
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(RecordTest, FormFieldRecordsBecomeAcroFormFields) {
