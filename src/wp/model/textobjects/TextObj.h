@@ -179,6 +179,11 @@ public:
   // Characters between the two objects, paragraphs joined with LF.
   std::u16string EmbeddedText() const;
   std::int32_t EmbeddedTextLength() const;
+  // The same characters counted (each paragraph break as one) and their laid-out widths summed
+  // (format pixels; paragraphs not measured yet count 0).
+  void EmbeddedTextWidthAndLength(std::int64_t& width, std::int32_t& len) const;
+  // A field result arrived: it becomes the embedded text.
+  void DataWasChanged(std::u16string_view UpdatedText) { SetEmbeddedText(UpdatedText); }
   // Raises when the embedded text is locked. Replaces the text between the pair, across
   // paragraphs too; line feeds in `text` become paragraph breaks.
   void SetEmbeddedText(std::u16string_view text);

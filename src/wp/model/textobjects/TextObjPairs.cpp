@@ -109,6 +109,26 @@ std::int32_t TVoTextObjEx::EmbeddedTextLength() const {
   return static_cast<std::int32_t>(EmbeddedText().size());
 }
 
+void TVoTextObjEx::EmbeddedTextWidthAndLength(std::int64_t& width, std::int32_t& len) const {
+  width = 0;
+  len = 0;
+  const TVoTextObjLocation start = GetStartTag();
+  TVoTextObjEx* opening = start ? asEx(start.Obj) : nullptr;
+  const TVoTextObjLocation end = opening ? opening->GetEndTag() : TVoTextObjLocation{};
+  if (!start || !end || start.Obj == end.Obj) return;
+  std::int32_t i = start.Index + 1;
+  for (TParagraph* p = start.Par; p; p = p->Next(), i = 0) {
+    const std::int32_t stop = p == end.Par ? end.Index : p->CharCount();
+    const std::span<TVoCharPos> pos = p->CharPos();
+    for (; i < stop; ++i) {
+      ++len;
+      if (static_cast<std::size_t>(i) < pos.size()) width += pos[static_cast<std::size_t>(i)].Width;
+    }
+    if (p == end.Par) break;
+    ++len;  // the paragraph break
+  }
+}
+
 void TVoTextObjEx::SetEmbeddedText(std::u16string_view text) {
   if (HasMode(voobjLockEmbeddedText)) throw EVoError("Programming error - text may not be changed!");
   const TVoTextObjLocation start = GetStartTag();

@@ -125,6 +125,14 @@ TEST_F(TextObjPairTest, EmbeddedTextAcrossParagraphsHasOneLineFeed) {
   EXPECT_EQ(link->EmbeddedText(), u"first\nsecond");
   EXPECT_EQ(close->EmbeddedText(), u"first\nsecond");
   EXPECT_EQ(link->EmbeddedTextLength(), 12);
+  // Widths come from the layout; p2 is not measured yet.
+  p1->NeedCharPos();
+  for (TVoCharPos& cp : p1->CharPos()) cp.Width = 7;
+  std::int64_t width = 0;
+  std::int32_t len = 0;
+  link->EmbeddedTextWidthAndLength(width, len);
+  EXPECT_EQ(len, 12);
+  EXPECT_EQ(width, 5 * 7);
   // Writing joins the paragraphs the pair spans.
   link->SetEmbeddedText(u"x");
   EXPECT_EQ(link->EmbeddedText(), u"x");
