@@ -264,7 +264,7 @@ bool TVoObject::LoadVCL(platform::ByteStream& data, bool CreateNewName, const In
   limits.checkPartBytes(data.size(), "embedded object stream");
   BeforeLoadStream();
   data.setPosition(0);
-  const std::string all = data.readBytes();
+  std::string all = data.readBytes();
   const std::string own = platform::utf16ToSystem(platform::utf8ToUtf16(cutClassName(ClassName())));
   bool headerMatches = false;
   std::size_t pos = 0;
@@ -279,7 +279,7 @@ bool TVoObject::LoadVCL(platform::ByteStream& data, bool CreateNewName, const In
     }
   }
   if (!headerMatches) {
-    FData = all;
+    FData = std::move(all);
     FLoadedExt.clear();
     FLoadStreamDone = true;
     if (CreateNewName) MakeUniqueName();
@@ -298,7 +298,9 @@ bool TVoObject::LoadVCL(platform::ByteStream& data, bool CreateNewName, const In
   pos += 4;
   if (!ReadPropertyBlock(props)) return false;
   FLoadedExt = ext;
-  FData = all.substr(pos);
+  // The data is most of the stream: keep its buffer rather than copy a megabyte picture.
+  all.erase(0, pos);
+  FData = std::move(all);
   FLoadStreamDone = !ext.empty();
   if (CreateNewName) MakeUniqueName();
   if (!FLoadStreamDone && !FStreamName.empty()) LoadStreamFromDocument(limits);
