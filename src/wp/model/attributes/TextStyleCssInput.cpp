@@ -180,7 +180,19 @@ bool TVoTextStyle::ASetCssBorderSide(int side, std::string_view value) {
     ADelAllIn({s.TypeCode, s.ColorCode, s.WidthCode});
     return true;
   }
-  // Per-side codes are only read while no all-sides code is set.
+  // Per-side codes are only read while no all-sides code is set: the other drawn sides take
+  // the all-sides values as their own before those go.
+  int allType = 0, allColor = 0, allWidth = 0;
+  const bool hasType = AGet(voat::BorderType, allType), hasColor = AGet(voat::BorderColor, allColor),
+             hasWidth = AGet(voat::BorderWidth, allWidth);
+  if (hasType || hasColor || hasWidth) {
+    for (const CssSide& other : kCssSides) {
+      if (&other == &s || !(flags & other.FlagBit)) continue;
+      if (hasType) ASet(other.TypeCode, allType);
+      if (hasColor) ASet(other.ColorCode, allColor);
+      if (hasWidth) ASet(other.WidthCode, allWidth);
+    }
+  }
   ADelAllIn({voat::BorderType, voat::BorderColor, voat::BorderWidth});
   ASet(voat::BorderFlags, flags | s.FlagBit);
   ASet(s.TypeCode, *type);

@@ -134,6 +134,19 @@ TEST_F(CssInput, FontNamesBordersTabsAndMerge) {
   EXPECT_EQ(s.TabstopCount(), 2);
   s.ASet_CSS("border-left:none", true);
   EXPECT_FALSE(s.AGetBorder(b));
+  // One side set over a border given for all sides: the other sides keep theirs.
+  TBorder all;
+  all.LineType.include(TOneBorderType::BlLeft);
+  all.LineType.include(TOneBorderType::BlTop);
+  all.UseAllBorder = true;
+  all.AllBorderType = 2;
+  all.AllBorderWidth = 40;
+  s.ASetBorder(all);
+  s.ASet_CSS("border-top:1pt solid", true);
+  EXPECT_EQ(s.AGetBorderType(TOneBorderType::BlLeft), 2);
+  EXPECT_EQ(s.AGetBorderWidth(TOneBorderType::BlLeft), 40);
+  EXPECT_EQ(s.AGetBorderType(TOneBorderType::BlTop), 1);
+  EXPECT_EQ(s.AGetBorderWidth(TOneBorderType::BlTop), 20);
   s.ASet_CSS("color:red", false);  // not merged: everything else goes, tabs too
   EXPECT_EQ(codes(s), "8=255 ");
   EXPECT_EQ(s.TabstopCount(), 0);
