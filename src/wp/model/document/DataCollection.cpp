@@ -90,7 +90,20 @@ int TVoRTFDataCollectionBase::IndexOf(const TVoRTFDataBlock* block) const {
 namespace {
 bool nameMatches(std::u16string_view pattern, const std::u16string& name) {
   if (pattern == u"*") return true;
-  return platform::equalsIgnoreCase(pattern, name);
+  // Block names are mostly ASCII ("#12", "FOOT_3"): settle those without the Unicode folding,
+  // which layout would otherwise pay once per block for every page.
+  bool ascii = true;
+  for (char16_t c : pattern) ascii = ascii && c < 0x80;
+  for (char16_t c : name) ascii = ascii && c < 0x80;
+  if (!ascii) return platform::equalsIgnoreCase(pattern, name);
+  if (pattern.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char16_t a = pattern[i], b = name[i];
+    if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
+    if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -196,8 +209,10 @@ void TVoRTFDataCollectionBase::SetBlockKind(TVoRTFDataBlock& block, TVoPagePrope
   if (block.FKind == Kind) return;
   if (Kind == TVoPagePropertyKind::voIsBody) {
     // Only one body: the old one goes, so the cache never names a freed block.
-    for (std::size_t i = FBlocks.size(); i-- > 0;)
-      if (FBlocks[i].get() != &block && FBlocks[i]->FKind == TVoPagePropertyKind::voIsBody) FreeBlock(i);
+    for (std::size_t i = FBlocks.size(); i-- > 0;) {
+      const TVoRTFDataBlock& b = *FBlocks[i];
+      if (&b != &block && b.FKind == TVoPagePropertyKind::voIsBody && (&b == FBody || b.FName.empty())) FreeBlock(i);
+    }
     block.FKind = Kind;
     block.FRange = TVoPagePropertyRange::voraOnAllPages;
     if (block.FName.empty()) FBody = &block;

@@ -105,6 +105,25 @@ TEST_F(ContentsTest, FailedLoadLeavesTheBlockUnchanged) {
   EXPECT_EQ(h.FirstPar()->Text(), u"kept");
 }
 
+TEST_F(ContentsTest, BlobKeepsTextUntilApplied) {
+  TVoRTFDataBlock& a = doc.Append(K::voIsHeader, R::voraOnAllPages, u"", 0);
+  AddPar(a, u"x");
+  AddPar(a, u"y");
+  TVoRTFBlobContents blob;
+  blob.FFormat = "LINES";
+  EXPECT_TRUE(blob.Empty());
+  blob.Update(a);
+  EXPECT_EQ(blob.AsString(), "x\ny\n");
+  int applied = 0;
+  blob.FOnApply = [&](TVoRTFBlobContents&) { ++applied; };
+  TVoRTFDataBlock& b = doc.Append(K::voIsFooter, R::voraOnAllPages, u"", 0);
+  blob.Apply(b);
+  EXPECT_EQ(applied, 1);
+  ASSERT_NE(b.FirstPar(), nullptr);
+  EXPECT_EQ(b.FirstPar()->Text(), u"x");
+  EXPECT_EQ(b.FirstPar()->NextPar()->Text(), u"y");
+}
+
 TEST_F(DocumentTest, ClearFreesOnlyObjectsTheDocumentOwns) {
   TVoObjectOwnerList shared;  // the properties object's list, shared by documents
   doc.SetSharedObjectList(&shared);
