@@ -188,6 +188,9 @@ public:
   // a space instead; CheckProtection avoids a protected neighbour when the other one is free.
   std::uint32_t GetCharAttrIndexAt(std::int32_t posinpar, bool CheckProtection = false,
                                    bool DontReadAttributeBeforeSpace = false) const;
+  // The set for text typed at posinpar (see GetCharAttrIndexAt).
+  bool GetCharAttrAt(std::int32_t posinpar, TVoCharAttr& ca, bool CheckProtection,
+                     bool DontReadAttributeBeforeSpace) const;
   // A new stored interface holding the set of the character at posinpar.
   std::unique_ptr<TVoStoredCharAttrInterface> GetCharAttrInterface(std::int32_t posinpar) const;
   void CharAttrModify(int VoAT_Code, int Value, TVoCharAttrModifyMode ModifyMode, std::int32_t StartPos,

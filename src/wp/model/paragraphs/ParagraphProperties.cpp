@@ -99,6 +99,11 @@ std::uint32_t TParagraph::GetCharAttrIndexAt(std::int32_t posinpar, bool CheckPr
   return GetCharAttr(at) & kCharAttrIndexMask;
 }
 
+bool TParagraph::GetCharAttrAt(std::int32_t posinpar, TVoCharAttr& ca, bool CheckProtection,
+                               bool DontReadAttributeBeforeSpace) const {
+  return RTFProps().Attributes().GetCharAttr(GetCharAttrIndexAt(posinpar, CheckProtection, DontReadAttributeBeforeSpace), ca);
+}
+
 std::unique_ptr<TVoStoredCharAttrInterface> TParagraph::GetCharAttrInterface(std::int32_t posinpar) const {
   auto intf = std::make_unique<TVoStoredCharAttrInterface>(RTFProps());
   const std::uint32_t index = GetCharAttr(posinpar) & kCharAttrIndexMask;

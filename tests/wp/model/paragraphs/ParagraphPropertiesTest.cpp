@@ -103,6 +103,11 @@ TEST_F(ParagraphTest, CharAttrIndexForTyping) {
     EXPECT_EQ(p->GetCharAttrIndexAt(c.pos, c.protection, c.beforeSpace), c.expected)
         << c.pos << " " << c.protection << c.beforeSpace;
 
+  TVoCharAttr ca;
+  ASSERT_TRUE(p->GetCharAttrAt(5, ca, false, false));
+  EXPECT_TRUE(ca.Has(voat::CharStyleON));
+  p->GetCharAttrAt(5, ca, true, false);  // the free neighbour's set
+  EXPECT_FALSE(ca.Get(voat::CharStyleON) & (1u << afsProtected));
   std::unique_ptr<TVoStoredCharAttrInterface> intf = p->GetCharAttrInterface(4);
   EXPECT_EQ(intf->GetCharAttr(), P);
   int v = 0;
