@@ -97,6 +97,12 @@ public:
   // Text addressed by a target prefix: '@' a named paragraph or text box; B, C, F, H, P, S (or
   // lower case) the text between the pair of that kind and name. False when not found.
   virtual bool FindTarget(char letter, std::u16string_view name, TVoIORange& range) = 0;
+  // Around a load: the document may open a transaction before the reader creates its block;
+  // a failed load undoes it (by default the loaded block is deleted).
+  virtual void BeginLoad() {}
+  virtual void RollbackLoad(IVoParagraphBlock* loaded) {
+    if (loaded) DeleteBlock(*loaded);
+  }
   // Moves a loaded block into the document (the placement rules of the document) and frees it.
   virtual void PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) = 0;
   // Status messages: 1 "Loaded", 20 "Table Nesting Problem", ...

@@ -135,15 +135,19 @@ bool LoadFromStream(IVoIODocument& doc, platform::ByteStream& Source, const TVoL
     if (abort) return false;
   }
   IVoParagraphBlock* block = nullptr;
+  doc.BeginLoad();
   try {
     block = reader->Parse(input);
+    if (request.AfterLoad) request.AfterLoad(*reader, block);
   } catch (...) {
     // The loaded block is not placed: the document keeps what it had.
-    if (reader->FRTFData) doc.DeleteBlock(*reader->FRTFData);
+    doc.RollbackLoad(reader->FRTFData);
     throw;
   }
-  if (request.AfterLoad) request.AfterLoad(*reader, block);
-  if (!block) return false;
+  if (!block) {
+    doc.RollbackLoad(reader->FRTFData);
+    return false;
+  }
   doc.StatusMessage(1, u"Loaded");
   TVoIOPlacement placement;
   placement.InsertText = inserting;

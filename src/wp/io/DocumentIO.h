@@ -1,0 +1,64 @@
+#pragma once
+// The framework on the document container: the document seam of readers and writers over
+// TVoRTFDataCollectionBase, and the reader factory through which a block loads and saves its
+// contents. Kept in its own library so that formats need not link the document.
+
+#include "wp/io/BasicEnviroment.h"
+#include "wp/io/IODocument.h"
+#include "wp/model/document/ReaderFactory.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace folion::wp {
+
+class TVoRTFDataBlock;
+class TVoRTFDataCollectionBase;
+
+class TVoDocumentIO final : public IVoIODocument {
+public:
+  explicit TVoDocumentIO(TVoRTFDataCollectionBase& doc) : FDoc(doc) {}
+
+  // The next loaded body goes into this block instead of a new one.
+  void SetLoadTarget(TVoRTFDataBlock* block) noexcept { FLoadTarget = block; }
+
+  TVoRTFProps* RTFProps() override;
+  IVoParagraphBlock* AppendBlock(int kind, int range, std::u16string_view name, int sectionID) override;
+  IVoParagraphBlock* GetClearedBlock(int kind, int range, std::u16string_view name, int sectionID) override;
+  void SetBlockReadOnly(IVoParagraphBlock& block, bool readOnly) override;
+  void DeleteBlock(IVoParagraphBlock& block) override;
+  std::vector<TVoIOBlockInfo> Blocks() const override;
+  IVoParagraphBlock* BodyBlock() override;
+  TParagraph* CursorParagraph() override;
+  int StyleLockMode() const override;
+  // Named targets need the cursor's search, which is not here yet: never found.
+  bool FindTarget(char letter, std::u16string_view name, TVoIORange& range) override;
+  void BeginLoad() override;
+  void RollbackLoad(IVoParagraphBlock* loaded) override;
+  void PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) override;
+  void StatusMessage(int code, std::u16string_view text) override;
+
+private:
+  TVoRTFDataBlock* blockOf(const IVoParagraphBlock& block) const;
+
+  TVoRTFDataCollectionBase& FDoc;
+  TVoRTFDataBlock* FLoadTarget = nullptr;
+  bool FOwnTransaction = false;
+};
+
+// Readers and writers of the registry for a document's blocks.
+class TVoIOReaderFactory final : public IVoReaderFactory {
+public:
+  explicit TVoIOReaderFactory(TVoRTFDataCollectionBase& doc,
+                              const TQuilletBasicEnviroment& env = TQuilletBasicEnviroment::Instance())
+      : FDoc(doc), FEnv(env) {}
+  std::unique_ptr<IVoBlockReader> CreateReader(std::string_view format) override;
+  std::unique_ptr<IVoBlockWriter> CreateWriter(std::string_view format) override;
+
+private:
+  TVoRTFDataCollectionBase& FDoc;
+  const TQuilletBasicEnviroment& FEnv;
+};
+
+}  // namespace folion::wp
