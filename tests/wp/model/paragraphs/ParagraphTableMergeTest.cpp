@@ -4,6 +4,9 @@
 
 #include "TableFixture.h"
 
+#include <algorithm>
+#include <random>
+
 namespace folion::wp::test {
 namespace {
 
@@ -219,6 +222,69 @@ TEST_F(TableTest, RowLogNrAndColsByName) {
   EXPECT_EQ(b->PrevPar()->ColsByName(u"TOTAL"), b);
   EXPECT_EQ(t->ChildPar()->ColsByName(u"Total"), nullptr);  // another row
   EXPECT_EQ(t->ColsByName(u"none"), nullptr);
+}
+
+// Random merges and splits on a 4 × 4 table: no character is lost or doubled, the tree stays
+// consistent, every cell stays a cell, and the width passes keep their sums.
+TEST_F(TableTest, RandomMergesAndSplitsKeepTextAndShape) {
+  std::mt19937 rng(4711);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<RowSpec> rows;
+  std::string all;
+  for (int r = 0; r < 4; ++r) {
+    RowSpec row;
+    for (int c = 0; c < 4; ++c) {
+      const char ch = static_cast<char>('a' + r * 4 + c);
+      row.push_back({std::u16string(2, static_cast<char16_t>(ch)), 2500});
+      all += std::string(2, ch);
+    }
+    rows.push_back(row);
+  }
+  TParagraph* t = table(rows);
+  std::sort(all.begin(), all.end());
+  auto cells = [&] {
+    std::vector<TParagraph*> out;
+    for (TParagraph* r = t->ChildPar(); r; r = r->NextPar())
+      for (TParagraph* c = r->ChildPar(); c; c = c->NextPar()) out.push_back(c);
+    return out;
+  };
+  for (int step = 0; step < 400; ++step) {
+    std::vector<TParagraph*> cs = cells();
+    TParagraph* c = cs[static_cast<std::size_t>(pick(0, static_cast<int>(cs.size()) - 1))];
+    const std::int32_t pos = pick(0, c->CharCount());
+    switch (pick(0, 4)) {
+      case 0: c->MergeCell(pick(0, 1) == 1); break;
+      case 1: c->SplitCell(pos, static_cast<TVoSplitCellModes>(pick(0, 7))); break;
+      case 2:
+        if (t->RowCount() < 12) c->SplitRow(pos, static_cast<TVoSplitCellModes>(pick(0, 7)));
+        break;
+      case 3: {
+        t->CorrectColWidthPC();
+        for (TParagraph* r = t->ChildPar(); r; r = r->NextPar()) EXPECT_EQ(sum(widths(r, voat::COLWIDTH_PC)), 10000);
+        break;
+      }
+      default: {
+        std::vector<int> before;
+        for (TParagraph* r = t->ChildPar(); r; r = r->NextPar()) before.push_back(r->AGetAllColWidth());
+        t->FixAllCellWidths(pick(0, 200));
+        std::size_t i = 0;
+        for (TParagraph* r = t->ChildPar(); r; r = r->NextPar(), ++i) EXPECT_EQ(r->AGetAllColWidth(), before[i]);
+        // Back to percentages for the next steps.
+        t->FixAllRightCellWidths(false, 0, true);
+        break;
+      }
+    }
+    std::string now = narrow(t->GetAllText(u' '));
+    now.erase(std::remove(now.begin(), now.end(), ' '), now.end());
+    std::sort(now.begin(), now.end());
+    ASSERT_EQ(now, all) << "step " << step;
+    for (TParagraph* r = t->ChildPar(); r; r = r->NextPar()) {
+      ASSERT_TRUE(r->IsRow());
+      ASSERT_NE(r->ChildPar(), nullptr);
+      for (TParagraph* k = r->ChildPar(); k; k = k->NextPar()) ASSERT_TRUE(k->prop.has(paprIsTable));
+    }
+  }
+  expectConsistent(block);
 }
 
 }  // namespace
