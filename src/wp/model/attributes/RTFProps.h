@@ -117,6 +117,8 @@ public:
   void SetNumStyles(IVoNumberStyles* styles) noexcept { FNumStyles = styles; }
   IVoNumberStyles* NumStyles() const noexcept { return FNumStyles; }
   int NewOutlineGroup() noexcept { return ++FNumStyleGroup; }
+  // Group numbers start again at 1 (the numbering styles were cleared).
+  void ResetOutlineGroups() noexcept { FNumStyleGroup = 0; }
   std::string FCurrentVoCSS;   // style-sheet text applied by voParSetVoCSS
   std::string FStylesheetCSS;
 

@@ -193,8 +193,9 @@ void TVoRTFDataBlock::MoveCursorRefsToParent(TParagraph& par) {
   if (IVoDocumentCursor* c = FDataCollection.Cursor()) c->MoveRefsToParent(par);
 }
 
-void TVoRTFDataBlock::TextBoxChanged(TParagraph&, TParagraph& textBoxPar) {
+void TVoRTFDataBlock::TextBoxChanged(TParagraph& par, TParagraph& textBoxPar) {
   if (FLockTextBoxChangeEventForCount > 0 && FLockTextBoxChangeEventFor == &textBoxPar) return;
+  if (FDataCollection.AfterChangeTextBoxPar) FDataCollection.AfterChangeTextBoxPar(FDataCollection, par, textBoxPar);
 }
 
 int TVoRTFDataBlock::NextStyleOf(int styleNr) const {

@@ -48,11 +48,13 @@ TVoRTFDataCollectionBase::TVoRTFDataCollectionBase(TVoRTFProps& props) {
 }
 
 void TVoRTFDataCollectionBase::Init() {
+  FReferencedObjects.SetDocument(this);
   FHeader = std::make_unique<TTextHeader>(this);
   FHeader->Clear();
   FTempSectProps = std::make_unique<TVoRTFSectionProps>(FHeader.get(), this, 0);
   FTempSectProps->FLocked = true;
   FRTFVariables = std::make_unique<TVoRTFExtraDataCollection>(this);
+  FLabelDef.SetOwner(this, FHeader.get());
   InitSpecialTextAttr();
 }
 
@@ -362,10 +364,14 @@ std::u16string TVoRTFDataCollectionBase::GetAClassName(int Nr) const {
 
 // --- objects ---
 
-TVoObjectOwnerList& TVoRTFDataCollectionBase::ObjectOwnerList() {
+TVoObjectOwnerList* TVoRTFDataCollectionBase::ObjectOwnerList() {
   if (FFormatOptionsEx.contains(TVoFormatOptionEx::vofStoreVoObjectsInRTFDataProps) && FSharedObjects)
-    return *FSharedObjects;
-  return FReferencedObjects;
+    return FSharedObjects;
+  return &FReferencedObjects;
+}
+
+bool TVoRTFDataCollectionBase::OnTextObjectLoadStream(TVoObject& obj, platform::ByteStream& data) {
+  return FOnTextObjectLoadStream && FOnTextObjectLoadStream(*this, obj, data);
 }
 
 // --- seams ---

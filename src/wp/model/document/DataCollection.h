@@ -14,7 +14,9 @@
 #include "wp/model/document/FormatOptions.h"
 #include "wp/model/document/ObjectEnv.h"
 #include "wp/model/paragraphs/ParagraphBlock.h"
+#include "wp/model/settings/LabelDef.h"
 #include "wp/model/settings/SectionOwner.h"
+#include "wp/model/styles/NumberStyleCollection.h"
 #include "wp/model/textobjects/VoObject.h"
 #include "platform/core/Errors.h"
 
@@ -63,7 +65,7 @@ private:
 
 enum class TVoObjectWriteMode : std::uint8_t { wobRTF, wobBinary, wobBase64, wobNone };
 
-class TVoRTFDataCollectionBase : public IVoRTFDocument, public IVoSectionOwner {
+class TVoRTFDataCollectionBase : public IVoRTFDocument, public IVoSectionOwner, public IVoObjectDocument {
 public:
   static constexpr int voSpecialTextKinds = 14;
 
@@ -156,6 +158,10 @@ public:
   // a section; 0 = the document header.
   std::int32_t SectionIDOfPar(const TParagraph& Par) const;
   TVoRTFSectionProps& GetPageProps(const TParagraph& Par);
+  // TVoRTFSectionProps.UsedByPar: whether the paragraph belongs to that section of this
+  // document (the header, or its locked stand-in, for paragraphs before the first section).
+  // False for a section object of another document.
+  bool UsedByPar(const TVoRTFSectionProps& section, const TParagraph& Par) const;
   TVoRTFSectionProps& GetPageProps(std::int32_t pagenr);
   // Starts a new section at the paragraph's top-level ancestor; returns the new id.
   std::int32_t StartNewSection(TParagraph& Par, bool with_undo);
@@ -168,6 +174,13 @@ public:
 
   // --- variables ---
   TVoRTFExtraDataCollection& RTFVariables();
+
+  // --- label sheet (page size taken from the header) ---
+  TVoLabelDef& LabelDef() noexcept { return FLabelDef; }
+
+  // Copies the settings of another document: header, section objects (with their ids), variables,
+  // label sheet and format options. Blocks, styles and the properties object stay.
+  void AssignSettings(const TVoRTFDataCollectionBase& Source);
 
   // --- clearing ---
   // Validates first: a new properties object requires both styles and PageInfo.
@@ -203,6 +216,19 @@ public:
   bool Modified() const noexcept { return FModified; }
   void SetModified(bool v) noexcept { FModified = v; }
 
+  // --- numbering with this document's options ---
+  // The numbering options its format option sets give.
+  TVoNumberingOptions NumberingOptions() const;
+  // The properties object's numbering collection; nullptr when it has none of that class.
+  TVoRTFNumberStyleCollection* NumberStyles() const;
+  // The number style and level of a holder (GetNumberStyleEx) under this document's options.
+  TVoTextStyle* GetNumberStyleEx(const TVoTextStyle& holder, int& numlevel, bool& SkipNumber) const;
+  void SetNumberingLevel(TVoTextStyle& holder, int Value);
+  std::u16string GetNumberText(const TParagraph& par, TVoTextStyle*& NumberStyle, bool IgnoreUsePrev) const;
+  // Recomputes the numbers of the block from the top-level ancestor of startpar (the first
+  // paragraph when nullptr) on.
+  void RenumberText(TVoRTFDataBlock& block, TParagraph* startpar = nullptr);
+
   // --- class names of embedded objects (index ↔ name) ---
   int GetAClassNr(std::u16string_view ClassName);  // added when new
   std::u16string GetAClassName(int Nr) const;      // "" out of range
@@ -210,8 +236,10 @@ public:
   // --- object environment ---
   TVoObjectEnv& TextObjects() noexcept { return FTextObjects; }
   // The list that owns this document's embedded objects: its own, or the properties
-  // object's shared list under vofStoreVoObjectsInRTFDataProps.
-  TVoObjectOwnerList& ObjectOwnerList();
+  // object's shared list under vofStoreVoObjectsInRTFDataProps. Never nullptr.
+  TVoObjectOwnerList* ObjectOwnerList() override;
+  // Asks OnTextObjectLoadStream (see SetOnTextObjectLoadStream) for data kept outside.
+  bool OnTextObjectLoadStream(TVoObject& obj, platform::ByteStream& data) override;
   TVoObjectOwnerList& ReferencedObjects() noexcept { return FReferencedObjects; }
 
   // --- seams ---
@@ -234,6 +262,25 @@ public:
   std::function<void(TVoRTFDataCollectionBase& Sender, TVoRTFDataBlock& Block)> BeforeLoadFromStream;
   std::function<void(TVoRTFDataCollectionBase& Sender, TVoRTFDataBlock& Block)> AfterLoadFromStream;
   std::function<void(TVoRTFDataCollectionBase& Sender, const TVoRTFDataBlock& Block)> BeforeSaveToStream;
+  // The cursor is about to make `Block` the current block; Allow = false refuses.
+  std::function<void(TVoRTFDataCollectionBase& Sender, TVoRTFDataBlock& Block, bool& Allow)> BeforeEditRTFBlock;
+  // A paragraph inside a text box changed (held back while the block locks it for that box).
+  std::function<void(TVoRTFDataCollectionBase& Sender, TParagraph& Par, TParagraph& TextBox)> AfterChangeTextBoxPar;
+  // Hyphenation points of one word of `Par`: up to 16 entries, each the number of characters
+  // of the word before a break, and their count.
+  using TSpellCheckHyphen = std::array<std::int32_t, 16>;
+  std::function<void(TVoRTFDataCollectionBase& Sender, TParagraph& Par, std::int32_t wordstart,
+                     std::int32_t wordlength, TSpellCheckHyphen& hypen, std::int32_t& hyphencount)>
+      OnHyphenate;
+  // Layout asks whether a table (or one row) is kept on one page.
+  std::function<void(TVoRTFDataCollectionBase& RTFData, TParagraph& tablepar, bool& KeepTogether)> BeforeFormatTable;
+  std::function<void(TVoRTFDataCollectionBase& RTFData, TParagraph& tablerow, bool& KeepRowTogether)>
+      BeforeFormatTableRow;
+  // Data of an embedded object kept outside the document under obj.FStreamName: write it into
+  // `data` and return true. (The hook is held apart from the virtual of the same name.)
+  using TVoTextObjectLoadStreamEvent =
+      std::function<bool(TVoRTFDataCollectionBase& Sender, TVoObject& Obj, platform::ByteStream& Data)>;
+  void SetOnTextObjectLoadStream(TVoTextObjectLoadStreamEvent ev) { FOnTextObjectLoadStream = std::move(ev); }
 
   // --- IVoRTFDocument ---
   void UndoBufferSaveTo(TVoTextStyle* aStyle, TVoUndoType Typ, TVoUndoKind Kind, int posinpar = -1,
@@ -288,6 +335,7 @@ private:
   std::unique_ptr<TVoRTFSectionProps> FTempSectProps;
   std::vector<std::unique_ptr<TVoRTFSectionProps>> FSectionProperties;
   std::unique_ptr<TVoRTFExtraDataCollection> FRTFVariables;
+  TVoLabelDef FLabelDef;
   TVoObjectOwnerList FReferencedObjects;
   TVoObjectOwnerList* FSharedObjects = nullptr;
   TVoObjectEnv FTextObjects{*this};
@@ -295,6 +343,7 @@ private:
   IVoUndoRecorder* FUndoRecorder = nullptr;
   const IVoPageSectionLookup* FPageLookup = nullptr;
   IVoReaderFactory* FReaderFactory = nullptr;
+  TVoTextObjectLoadStreamEvent FOnTextObjectLoadStream;
   std::uint32_t FPropsSlot = 0;
   bool FInFormatterCall = false;
 };

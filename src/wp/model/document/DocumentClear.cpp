@@ -40,6 +40,7 @@ void TVoRTFDataCollectionBase::Clear(bool styles, bool PageInfo, TVoRTFProps* Ne
     auto* numStyles = dynamic_cast<TVoRTFNumberStyleCollection*>(props.NumStyles());
     if (parStyles) parStyles->ClearStyles(voAllStyleUsers);
     if (numStyles) numStyles->ClearStyles();
+    props.ResetOutlineGroups();
     // Other documents sharing the properties may still hold text that names cache entries.
     bool othersHoldText = false;
     for (int i = 0; i < props.AttachedRTFDataCount(); ++i) {

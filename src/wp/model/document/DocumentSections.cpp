@@ -65,6 +65,23 @@ void TVoRTFDataCollectionBase::ClearSectionProps() {
   FLastSectionID = 0;
 }
 
+void TVoRTFDataCollectionBase::AssignSettings(const TVoRTFDataCollectionBase& Source) {
+  if (&Source == this) return;
+  FHeader->Assign(*Source.FHeader);
+  // The ids stay: paragraphs copied along with the settings keep naming their sections.
+  FSectionProperties.clear();
+  for (const auto& s : Source.FSectionProperties) GetSectionProps(s->SectionID()).Assign(*s);
+  FLastSectionID = std::max(FLastSectionID, Source.FLastSectionID);
+  FRTFVariables->Assign(*Source.FRTFVariables);
+  FLabelDef.Assign(Source.FLabelDef);
+  FFormatOptions = Source.FFormatOptions;
+  FFormatOptionsEx = Source.FFormatOptionsEx;
+  FFormatOptionsEx2 = Source.FFormatOptionsEx2;
+  FFormatOptionsEx3 = Source.FFormatOptionsEx3;
+  FModified = true;
+  ReformatAll(false);
+}
+
 int TVoRTFDataCollectionBase::SectionPropertyCount() const noexcept {
   return static_cast<int>(FSectionProperties.size());
 }
@@ -84,6 +101,17 @@ std::int32_t TVoRTFDataCollectionBase::SectionIDOfPar(const TParagraph& Par) con
 
 TVoRTFSectionProps& TVoRTFDataCollectionBase::GetPageProps(const TParagraph& Par) {
   return GetSectionProps(SectionIDOfPar(Par));
+}
+
+bool TVoRTFDataCollectionBase::UsedByPar(const TVoRTFSectionProps& section, const TParagraph& Par) const {
+  std::int32_t id = -1;
+  if (&section == FHeader.get() || &section == FTempSectProps.get()) {
+    id = 0;
+  } else {
+    for (const auto& s : FSectionProperties)
+      if (s.get() == &section) id = s->SectionID();
+  }
+  return id >= 0 && SectionIDOfPar(Par) == id;
 }
 
 TVoRTFSectionProps& TVoRTFDataCollectionBase::GetPageProps(std::int32_t pagenr) {

@@ -30,7 +30,7 @@ TVoObjectSpan spanOf(TVoTextObj* open, TParagraph* par, std::int32_t pos) {
 
 int TVoObjectEnv::Count() {
   FObjects.clear();
-  TVoObjectOwnerList& list = FRTFData.ObjectOwnerList();
+  TVoObjectOwnerList& list = *FRTFData.ObjectOwnerList();
   for (std::size_t i = 0; i < list.Count(); ++i) FObjects.push_back(list.Item(i));
   return static_cast<int>(FObjects.size());
 }
@@ -129,7 +129,7 @@ TVoObject* TVoObjectEnv::NewVoObjectFromData(std::string_view Extension, std::st
     if (w <= 0) w = cw;
     if (h <= 0) h = ch;
   }
-  return FRTFData.ObjectOwnerList().Add(std::move(obj));
+  return FRTFData.ObjectOwnerList()->Add(std::move(obj));
 }
 
 void TVoObjectEnv::Clear() {

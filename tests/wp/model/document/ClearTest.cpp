@@ -15,6 +15,8 @@ namespace {
 using K = TVoPagePropertyKind;
 using R = TVoPagePropertyRange;
 
+std::string Narrow16(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
 TEST_F(DocumentTest, ClearNotifiesBeforeAndAfterAndResetsState) {
   AddPar(doc.SelectBody(), u"text");
   doc.Get(K::voIsHeader, R::voraOnAllPages);
@@ -101,6 +103,24 @@ TEST_F(DocumentTest, ClearRecreatesDefaultOutlineStylesAndHeaderDefaults) {
   EXPECT_EQ(d.Header().PageWidth(), 20000);
 }
 
+TEST_F(DocumentTest, ClearOfStylesRestartsOutlineGroupNumbers) {
+  struct Case {
+    bool styles, locked;
+    int next;  // group number handed out after the Clear
+  };
+  for (const Case c : {Case{true, false, 1}, Case{false, false, 4}, Case{true, true, 4}}) {
+    SCOPED_TRACE(testing::Message() << "styles " << c.styles << " locked " << c.locked);
+    TVoRTFPropsOwner owner;
+    TVoRTFDataCollectionBase d(owner.Props());
+    owner.Props().ResetOutlineGroups();
+    for (int i = 0; i < 3; ++i) owner.Props().NewOutlineGroup();
+    owner.Props().FLocked = c.locked;
+    d.Clear(c.styles, false);
+    owner.Props().FLocked = false;
+    EXPECT_EQ(owner.Props().NewOutlineGroup(), c.next);
+  }
+}
+
 TEST_F(DocumentTest, TransactionCommitDeletesUnnamedOldAndNewAsAsked) {
   struct Case {
     bool delOld, delNew;
@@ -175,6 +195,61 @@ TEST_F(DocumentTest, SectionsGetIncreasingIdsAndHeaderSettings) {
   EXPECT_EQ(doc.SectionIDOfPar(*p4), 0);
   EXPECT_FALSE(p2->prop.has(paprNewSection));
   EXPECT_EQ(doc.SectionPropertyCount(), 0);
+}
+
+TEST_F(DocumentTest, UsedByParNamesTheSectionOfEachParagraph) {
+  TVoRTFDataBlock& body = doc.SelectBody();
+  TParagraph* p1 = AddPar(body, u"one");
+  TParagraph* table = body.AppendNewPar();
+  table->SetParagraphType(TVoParagraphType::voIsTable);
+  TParagraph* cell = table->AppendNewRow()->AppendNewCell();
+  TParagraph* p3 = AddPar(body, u"three");
+  doc.StartNewSection(*table, false);
+  doc.StartNewSection(*p3, false);
+  TVoRTFSectionProps& header = doc.Header();
+  TVoRTFSectionProps& s1 = doc.GetSectionProps(1);
+  TVoRTFSectionProps& s2 = doc.GetSectionProps(2);
+  TVoRTFDataCollectionBase other;
+  TVoRTFSectionProps& foreign = other.AddSectionProps();  // id 1 too, but not ours
+  struct Case {
+    TParagraph* par;
+    bool inHeader, in1, in2, inForeign;
+  };
+  for (const Case c : {Case{p1, true, false, false, false}, Case{cell, false, true, false, false},
+                       Case{p3, false, false, true, false}}) {
+    SCOPED_TRACE(Narrow16(c.par->Text()));
+    EXPECT_EQ(doc.UsedByPar(header, *c.par), c.inHeader);
+    EXPECT_EQ(doc.UsedByPar(s1, *c.par), c.in1);
+    EXPECT_EQ(doc.UsedByPar(s2, *c.par), c.in2);
+    EXPECT_EQ(doc.UsedByPar(foreign, *c.par), c.inForeign);
+  }
+}
+
+TEST_F(DocumentTest, AssignSettingsCopiesPageSettingsVariablesAndOptions) {
+  doc.Header().SetPageWidth(11906);
+  doc.AddSectionProps();
+  TVoRTFSectionProps& s2 = doc.AddSectionProps();
+  s2.SetSelect(TVoRTFSectionPropsSelects{TVoRTFSectionPropsSelect::vosec_Margins});
+  s2.SetLeftMargin(500);
+  doc.RTFVariables().SetString(u"Title", u"Report");
+  doc.LabelDef().SetColumnCount(3);
+  doc.FFormatOptionsEx3.include(TVoFormatOptionEx3::vofAutomaticHeaderOnEachPage);
+  AddPar(doc.SelectBody(), u"text");
+
+  TVoRTFDataCollectionBase copy;
+  copy.AssignSettings(doc);
+  EXPECT_EQ(copy.Header().PageWidth(), 11906);
+  ASSERT_EQ(copy.SectionPropertyCount(), 2);
+  EXPECT_EQ(copy.GetSectionProps(2).LeftMargin(), 500);
+  EXPECT_EQ(copy.GetSectionProps(1).LeftMargin(), copy.Header().LeftMargin());
+  EXPECT_EQ(copy.LastSectionID(), 2);
+  EXPECT_EQ(copy.RTFVariables().GetString(u"Title"), u"Report");
+  EXPECT_EQ(copy.LabelDef().ColumnCount(), 3);
+  EXPECT_TRUE(copy.FFormatOptionsEx3.contains(TVoFormatOptionEx3::vofAutomaticHeaderOnEachPage));
+  EXPECT_EQ(copy.Body(), nullptr);  // text is not settings
+  EXPECT_EQ(doc.SectionPropertyCount(), 2);  // the source is untouched
+  doc.AssignSettings(doc);
+  EXPECT_EQ(doc.GetSectionProps(2).LeftMargin(), 500);
 }
 
 TEST_F(DocumentTest, SectionInsideTableMarksTheRow) {

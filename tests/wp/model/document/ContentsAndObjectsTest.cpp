@@ -127,9 +127,9 @@ TEST_F(ContentsTest, BlobKeepsTextUntilApplied) {
 TEST_F(DocumentTest, ClearFreesOnlyObjectsTheDocumentOwns) {
   TVoObjectOwnerList shared;  // the properties object's list, shared by documents
   doc.SetSharedObjectList(&shared);
-  TVoObject* own = doc.ObjectOwnerList().Add(std::make_unique<TVoObject>());
+  TVoObject* own = doc.ObjectOwnerList()->Add(std::make_unique<TVoObject>());
   doc.FFormatOptionsEx.include(TVoFormatOptionEx::vofStoreVoObjectsInRTFDataProps);
-  TVoObject* sharedObj = doc.ObjectOwnerList().Add(std::make_unique<TVoObject>());
+  TVoObject* sharedObj = doc.ObjectOwnerList()->Add(std::make_unique<TVoObject>());
   EXPECT_EQ(doc.ReferencedObjects().Count(), 1u);
   EXPECT_EQ(shared.Count(), 1u);
   EXPECT_EQ(doc.TextObjects().Count(), 1);  // the list in use
@@ -205,6 +205,58 @@ TEST_F(ObjectEnvTest, MoveCharObjectWithinAndAcrossParagraphs) {
   EXPECT_TRUE(doc.Modified());
   TVoTextObjEx loose;
   EXPECT_FALSE(doc.TextObjects().MoveCharObjectTo(loose, *p1, 0));
+}
+
+}  // namespace
+}  // namespace folion::wp::test
+
+namespace folion::wp::test {
+namespace {
+
+TEST_F(DocumentTest, ObjectCopiedIntoAnotherDocumentLandsInItsList) {
+  TVoRTFDataCollectionBase other;
+  TParagraph* from = DocumentTest::AddPar(doc.SelectBody(), u"a");
+  TParagraph* into = DocumentTest::AddPar(other.SelectBody(), u"b");
+  auto obj = std::make_unique<TVoTextObjEx>(TVoTextObjType::voobjImage);
+  obj->SetObjectOwner(doc.ObjectOwnerList());
+  TVoObject* embedded = obj->SetObjRef(std::make_unique<TVoObject>());
+  ASSERT_NE(embedded, nullptr);
+  embedded->SetData("pixels");
+  TVoTextObjEx* placed = obj.get();
+  from->Insert(0, std::move(obj), 0);
+  EXPECT_EQ(embedded->Document(), &doc);  // the list knows its document
+
+  std::unique_ptr<TVoTextObj> copy = placed->CreateCopy(into);
+  auto* copied = dynamic_cast<TVoTextObjEx*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  ASSERT_NE(copied->ObjRef(), nullptr);
+  EXPECT_NE(copied->ObjRef(), embedded);
+  EXPECT_EQ(copied->ObjRef()->Data(), "pixels");
+  EXPECT_EQ(copied->ObjRef()->OwnedBy(), other.ObjectOwnerList());
+  EXPECT_EQ(copied->ObjRef()->Document(), &other);
+  EXPECT_EQ(other.ReferencedObjects().Count(), 1u);
+  EXPECT_EQ(doc.ReferencedObjects().Count(), 1u);
+}
+
+TEST_F(DocumentTest, EmbeddedObjectAsksTheDocumentForItsOutsideStream) {
+  TVoObject* obj = doc.ObjectOwnerList()->Add(std::make_unique<TVoObject>());
+  obj->FStreamName = u"pic1";
+  // Without a hook there is nothing outside.
+  EXPECT_FALSE(obj->LoadStreamFromDocument());
+  std::vector<std::u16string> asked;
+  doc.SetOnTextObjectLoadStream(
+      [&](TVoRTFDataCollectionBase& sender, TVoObject& o, platform::ByteStream& data) {
+        EXPECT_EQ(&sender, &doc);
+        asked.push_back(o.FStreamName);
+        if (o.FStreamName != u"pic1") return false;
+        data.write(std::string_view("stored"));
+        return true;
+      });
+  EXPECT_TRUE(obj->LoadStreamFromDocument());
+  EXPECT_EQ(obj->Data(), "stored");
+  obj->FStreamName = u"missing";
+  EXPECT_FALSE(obj->LoadStreamFromDocument());
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"pic1", u"missing"}));
 }
 
 }  // namespace

@@ -82,3 +82,29 @@ TEST_F(DocumentTest, SpecialTextDefaults) {
 
 }  // namespace
 }  // namespace folion::wp::test
+
+namespace folion::wp::test {
+namespace {
+
+TEST_F(DocumentTest, TextBoxChangeReachesTheHookUnlessHeldBackForThatBox) {
+  TVoRTFDataBlock& body = doc.SelectBody();
+  TParagraph* box = AddPar(body, u"box");
+  TParagraph* other = AddPar(body, u"other");
+  TParagraph* inner = AddPar(body, u"inner");
+  std::vector<std::pair<TParagraph*, TParagraph*>> seen;
+  body.TextBoxChanged(*inner, *box);  // no hook: nothing to call
+  doc.AfterChangeTextBoxPar = [&](TVoRTFDataCollectionBase& sender, TParagraph& par, TParagraph& textBox) {
+    EXPECT_EQ(&sender, &doc);
+    seen.emplace_back(&par, &textBox);
+  };
+  body.TextBoxChanged(*inner, *box);
+  body.FLockTextBoxChangeEventFor = box;
+  body.FLockTextBoxChangeEventForCount = 1;
+  body.TextBoxChanged(*inner, *box);    // held back
+  body.TextBoxChanged(*inner, *other);  // another box is not held back
+  using Seen = std::vector<std::pair<TParagraph*, TParagraph*>>;
+  EXPECT_EQ(seen, (Seen{{inner, box}, {inner, other}}));
+}
+
+}  // namespace
+}  // namespace folion::wp::test
