@@ -635,29 +635,34 @@ IVoParagraphBlock* TVoCustomTextReader::SelectBlockForTag(int kind, const TVoCus
 }
 
 void TVoCustomTextReader::BuildReportGroups(IVoParagraphBlock& block) {
-  TParagraph* par = block.FirstPar();
-  while (par) {
-    TParagraph* next = par->NextPar();
-    if (par->prop.has(paprIsMergeCommandStart)) {
+  // Chains still to scan; a list instead of recursion keeps deep nesting off the stack.
+  std::vector<TParagraph*> chains{block.FirstPar()};
+  while (!chains.empty()) {
+    TParagraph* par = chains.back();
+    chains.pop_back();
+    while (par) {
+      if (!par->prop.has(paprIsMergeCommandStart)) {
+        par->prop.exclude(paprIsMergeCommandEnd);  // an end without a start: an ordinary paragraph
+        par = par->NextPar();
+        continue;
+      }
       if (par->HasChildren()) throw EVoIOError("Group contains sub paragraph");
+      par->prop.exclude(paprIsMergeCommandStart);
       par->SetParagraphType(TVoParagraphType::voIsReportGroup);
-      // Move the following siblings below the group start up to its end marker.
+      // The following paragraphs up to the matching end become the group's children; the end
+      // paragraph stays on this level as an ordinary paragraph.
       int depth = 1;
-      while (next && depth > 0) {
-        TParagraph* after = next->NextPar();
+      TParagraph* next = par->NextPar();
+      while (next) {
         if (next->prop.has(paprIsMergeCommandStart)) ++depth;
-        if (next->prop.has(paprIsMergeCommandEnd)) --depth;
-        if (depth == 0) {
-          next->prop.exclude(paprIsMergeCommandEnd);
-          break;
-        }
+        if (next->prop.has(paprIsMergeCommandEnd) && --depth == 0) break;
+        TParagraph* after = next->NextPar();
         par->AppendChild(next->UnlinkParagraph());
         next = after;
       }
-      par->prop.exclude(paprIsMergeCommandStart);
-      next = par->NextPar();
+      if (par->ChildPar()) chains.push_back(par->ChildPar());
+      par = next;
     }
-    par = next;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "wp/io/CustomHTMLTag.h"
 #include "wp/io/CustomTextReader.h"
+#include "wp/io/IOErrors.h"
 
 #include "platform/io/ByteStream.h"
 #include "wp/model/attributes/CharAttrInterfaces.h"
@@ -200,6 +201,45 @@ TEST_F(Funnel, BlockSelection) {
   EXPECT_EQ(r.SelectBlock(IVoIODocument::voIsBody, 0, u""), r.FRTFData);
   r.FLoadBodyOnly = true;
   EXPECT_EQ(r.SelectBlock(IVoIODocument::voIsFooter, 0, u""), nullptr);
+}
+
+}  // namespace
+}  // namespace folion::wp::test
+
+namespace folion::wp::test {
+namespace {
+
+TEST_F(Funnel, ReportGroupsTakeTheirParagraphs) {
+  // a [start b [start c end] d end] e
+  auto add = [&](std::u16string text, bool start, bool end) {
+    TParagraph* p = r.NewParagraph();
+    r.PrintWideString(text);
+    if (start) p->prop.include(paprIsMergeCommandStart);
+    if (end) p->prop.include(paprIsMergeCommandEnd);
+    return p;
+  };
+  par().SetText(u"a");
+  TParagraph* g1 = add(u"g1", true, false);
+  add(u"b", false, false);
+  TParagraph* g2 = add(u"g2", true, false);
+  add(u"c", false, false);
+  TParagraph* end2 = add(u"x2", false, true);
+  add(u"d", false, false);
+  TParagraph* end1 = add(u"x1", false, true);
+  add(u"e", false, false);
+  r.BuildReportGroups(*r.FRTFData);
+  EXPECT_EQ(g1->ParagraphType(), TVoParagraphType::voIsReportGroup);
+  EXPECT_EQ(g1->GetTextOfChildren(u'|', false), u"b|g2|x2|d|");
+  EXPECT_EQ(g2->GetTextOfChildren(u'|', false), u"c|");
+  EXPECT_EQ(end2->ParentPar(), g1);
+  EXPECT_EQ(end1->ParentPar(), nullptr);
+  EXPECT_FALSE(end1->prop.has(paprIsMergeCommandEnd));
+  EXPECT_EQ(g1->NextPar(), end1);
+
+  TParagraph* bad = r.NewParagraph();
+  bad->prop.include(paprIsMergeCommandStart);
+  r.NewChildParagraph();
+  EXPECT_THROW(r.BuildReportGroups(*r.FRTFData), EVoIOError);
 }
 
 }  // namespace
