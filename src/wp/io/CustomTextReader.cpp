@@ -16,6 +16,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace folion::wp {
 
@@ -50,6 +51,25 @@ const char16_t* singleByteTable(int codePage) {
       const std::u16string u = platform::codePageToUtf16(codePage, std::string_view(&byte, 1));
       (*table)[static_cast<std::size_t>(b)] = u.empty() ? u'?' : u[0];
     }
+    slot = std::move(table);
+  }
+  return slot->data();
+}
+
+// All lead/trail pairs of a double-byte code page, built once: decoding is then a lookup.
+const char16_t* doubleByteTable(int codePage) {
+  static std::mutex lock;
+  static std::map<int, std::unique_ptr<std::vector<char16_t>>> tables;
+  std::lock_guard guard(lock);
+  auto& slot = tables[codePage];
+  if (!slot) {
+    auto table = std::make_unique<std::vector<char16_t>>(65536, u'?');
+    for (int lead = 128; lead < 256; ++lead)
+      for (int trail = 0; trail < 256; ++trail) {
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        const std::u16string u = platform::codePageToUtf16(codePage, std::string_view(pair, 2));
+        if (!u.empty()) (*table)[static_cast<std::size_t>(lead << 8 | trail)] = u[0];
+      }
     slot = std::move(table);
   }
   return slot->data();
@@ -293,9 +313,18 @@ void TVoCustomTextReader::SetCodePage(int codePage) {
 
 bool TVoCustomTextReader::DecodeByte(std::uint8_t b, char16_t& c) {
   if (LastWasLead) {
-    const char pair[2] = {static_cast<char>(FLastChar), static_cast<char>(b)};
+    const std::uint8_t lead = FLastChar;
     ResetLeadByte();
     const int cp = FCodePage == 0 || FCodePage == 1252 ? 932 : FCodePage;
+    if (lead >= 128 && (cp == 932 || cp == 936 || cp == 949 || cp == 950)) {
+      if (!FDoubleByteTable || FDoubleByteCodePage != cp) {
+        FDoubleByteTable = doubleByteTable(cp);
+        FDoubleByteCodePage = cp;
+      }
+      c = FDoubleByteTable[lead << 8 | b];
+      return true;
+    }
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(b)};
     const std::u16string u = platform::codePageToUtf16(cp, std::string_view(pair, 2));
     c = u.empty() ? u'?' : u[0];
     return true;

@@ -230,7 +230,9 @@ private:
   TParagraph* linkNewParagraph(std::int32_t InitCount, bool asChild);
   bool extendSymbol(char32_t aChar);
 
-  const char16_t* FCodePageTable = nullptr;  // 256 entries for single-byte code pages
+  const char16_t* FCodePageTable = nullptr;    // 256 entries for single-byte code pages
+  const char16_t* FDoubleByteTable = nullptr;  // 65536 lead/trail pairs, shared
+  int FDoubleByteCodePage = 0;
   std::size_t FInputStart = 0;
 };
 
