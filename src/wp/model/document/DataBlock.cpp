@@ -198,6 +198,8 @@ void TVoRTFDataBlock::TextBoxChanged(TParagraph& par, TParagraph& textBoxPar) {
   if (FDataCollection.AfterChangeTextBoxPar) FDataCollection.AfterChangeTextBoxPar(FDataCollection, par, textBoxPar);
 }
 
+void TVoRTFDataBlock::RenumberText(TParagraph* startpar) { FDataCollection.RenumberText(*this, startpar); }
+
 int TVoRTFDataBlock::NextStyleOf(int styleNr) const {
   IVoParStyles* styles = RTFProps().ParStyles();
   if (!styles) return 0;

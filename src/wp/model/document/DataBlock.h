@@ -57,6 +57,9 @@ public:
   // Blanks, tabs and line feeds count as empty; only the first paragraph is looked at unless
   // IgnoreEmptyPars (then every top-level paragraph must be empty).
   bool IsEmpty(bool IgnoreWhiteSpace = true, bool IgnoreEmptyPars = false) const;
+  // Recomputes paragraph numbers from the top-level ancestor of startpar (the first paragraph
+  // when nullptr) on, with the document's numbering options.
+  void RenumberText(TParagraph* startpar = nullptr);
   bool Empty() const { return FFirstPar == nullptr; }
 
   // --- state ---

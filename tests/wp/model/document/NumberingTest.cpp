@@ -43,7 +43,7 @@ TEST_F(DocumentTest, StyleControlledNumberingReachesTheCollection) {
 
   doc.FFormatOptionsEx.include(TVoFormatOptionEx::vofNumberingControlledByStyles);
   EXPECT_EQ(doc.GetNumberStyleEx(*p, level, skip), p);  // the paragraph's own mode rules
-  doc.RenumberText(body);
+  body.RenumberText();
   EXPECT_EQ(Narrow(doc.GetNumberText(*p, ns, false)), "a");
 }
 
