@@ -434,3 +434,49 @@ TEST(RtfReader, StyleSheet) {
 
 }  // namespace
 }  // namespace folion::wp
+
+namespace folion::wp {
+namespace {
+
+// ---- this system's own words ----
+TEST(RtfReaderExtensions, ParagraphWords) {
+  Loaded l(wrap("\\pard\\voparid12\\voparflg3\\vokeepn\\vooutlinebreak\\voparprot\\vocellfrm2\\vomaxpar40"
+                "{\\*\\voparname{intro}}x\\par\\pard\\tblstart\\vortf1\\vonr5 y\\tblend"));
+  const TParagraph& p = l.first();
+  EXPECT_EQ(p.AGetDef(voat::ParID, 0), 12);
+  EXPECT_EQ(p.AGetDef(voat::ParFlags, 0), 3);
+  EXPECT_EQ(p.AGetDef(voat::ParKeepN, 0), 1);
+  EXPECT_EQ(p.AGetDef(voat::ParOutlineBreak, 0), 1);
+  EXPECT_EQ(p.AGetDef(voat::ParProtected, 0), 1);
+  EXPECT_EQ(p.AGetDef(voat::PAR_FORMAT, 0), 2);
+  EXPECT_EQ(p.AGetDef(voat::paresK, 0), 40);
+  EXPECT_EQ(p.AGetStringPropW(voat::PAR_NAME), u"intro");
+  EXPECT_EQ(l.tree(), "P(x)P(y)");
+}
+
+TEST(RtfReaderExtensions, CharacterWordsReadBackIntoTheirAttributes) {
+  Loaded l(wrap("\\vobut b\\vobut0\\vouser u\\vouser0\\vohigh h\\vohigh0\\vocustcs5 c\\vocustcs0"
+                "\\embo\\outl e\\embo0\\outl0 n\\lower l"));
+  const TParagraph& p = l.first();
+  auto at = [&](int i) { return charAttr(l.props, p, i); };
+  ASSERT_EQ(rtftest::parText(p), "buhcenl");
+  EXPECT_TRUE(hasStyle(at(0), afsButton));
+  EXPECT_TRUE(hasStyle(at(1), afsUserdefined));
+  EXPECT_EQ(at(2).Get(voat::CharHighlight), 1);
+  EXPECT_EQ(at(3).Get(voat::CharStyleSheet), 5);
+  EXPECT_EQ(at(4).Get(voat::CharEffect), TVoRTFReader::kCharEffectEmboss | TVoRTFReader::kCharEffectOutline);
+  EXPECT_FALSE(at(5).Has(voat::CharEffect));
+  EXPECT_TRUE(hasStyle(at(6), afsLowercaseStyle));
+}
+
+TEST(RtfReaderExtensions, NamedHeaderBlocks) {
+  Loaded w(wrap("{\\*\\elementname{Letter head}}{\\header h}x"));
+  ASSERT_EQ(w.result.Blocks.size(), 1u);
+  EXPECT_EQ(w.result.Blocks[0].Name, u"Letter head");
+  Loaded r(wrap("{\\*\\voelementname{Other}}{\\footer f}x"));
+  ASSERT_EQ(r.result.Blocks.size(), 1u);
+  EXPECT_EQ(r.result.Blocks[0].Name, u"Other");
+}
+
+}  // namespace
+}  // namespace folion::wp
