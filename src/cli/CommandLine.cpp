@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/commands/DumpCommand.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ bool Arguments::flag(const std::string& name) const {
 }
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all = {recodeCommand(), renderEmfCommand(), convertCommand()};
+  static const std::vector<Command> all = {recodeCommand(), renderEmfCommand(), convertCommand(), dumpCommand()};
   return all;
 }
 

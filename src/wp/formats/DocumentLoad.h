@@ -1,0 +1,35 @@
+#pragma once
+// Loading a whole file into a document through the format registry: the class is chosen by the
+// format name, the content or the file extension; the loaded text replaces the body inside a
+// transaction, so a failing reader leaves the document as it was. Besides the blocks, what a
+// reader found about the document itself (page settings of the sections, variables) is taken
+// over too.
+
+#include "platform/core/Errors.h"
+
+#include <string>
+#include <string_view>
+
+namespace folion::platform {
+class ByteStream;
+}
+
+namespace folion::wp {
+class TQuilletBasicEnviroment;
+class TVoRTFDataCollectionBase;
+}  // namespace folion::wp
+
+namespace folion::wp::formats {
+
+// Raised when a file cannot be loaded (no reader for it, or the reader refused it).
+class EVoLoadError : public EVoError {
+public:
+  using EVoError::EVoError;
+};
+
+// `format` is a format name with option words ("RTF-nostyles,"), empty or "AUTO" to choose by
+// content and extension; `fileName` gives the extension and the load path.
+void loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, std::string_view format,
+                  std::u16string_view fileName, const TQuilletBasicEnviroment& registry);
+
+}  // namespace folion::wp::formats
