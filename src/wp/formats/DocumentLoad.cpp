@@ -1,7 +1,7 @@
 #include "wp/formats/DocumentLoad.h"
 
-#include "wp/formats/DocumentIO.h"
 #include "wp/io/BasicEnviroment.h"
+#include "wp/io/DocumentIO.h"
 #include "wp/io/LoadSave.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/settings/ExtraDataCollection.h"
@@ -49,7 +49,7 @@ void takeRtfDocumentSettings(TVoRTFDataCollectionBase& doc, const TVoRTFLoadResu
 
 void loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, std::string_view format,
                   std::u16string_view fileName, const TQuilletBasicEnviroment& registry) {
-  TVoDocumentIO io(doc);
+  TVoDocumentIO io(doc);  // the framework's seam over the document
   TVoLoadRequest request;
   request.FormatName = format.empty() ? std::string("AUTO") : std::string(format);
   request.FilenameAndPath = std::u16string(fileName);
