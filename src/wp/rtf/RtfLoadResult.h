@@ -3,6 +3,7 @@
 // text blocks (headers, footers, footnotes, text boxes), sections with their page layout,
 // document variables, pictures and the problems met on the way.
 
+#include "wp/model/attributes/CharAttr.h"
 #include "wp/model/paragraphs/Paragraph.h"
 
 #include <cstdint>
@@ -52,6 +53,9 @@ struct TVoRTFStyleInfo {
   bool IsCharStyle = false;
   std::u16string Name;
   std::int32_t BasedOn = -1, Next = -1;
+  // What the style's own group set: character codes and paragraph codes with their values.
+  TVoCharAttr CharAttr;
+  std::vector<std::pair<int, int>> ParAttrs;
 };
 
 struct TVoRTFLoadResult {

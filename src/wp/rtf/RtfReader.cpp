@@ -18,6 +18,7 @@ void TVoRTFReaderOptions::SetOptions(std::string_view optstr) {
   o += ',';
   auto has = [&](std::string_view w) { return o.find(w) != std::string::npos; };
   if (has("-nostyles,")) IgnoreStylesheet = true;
+  if (has("-dontfixattr,")) DontFixAttr = true;
   if (has("-onlybody,")) IgnoreHeaderFooter = true;
   if (has("-ignorefonts,")) IgnoreFonts = true;
   if (has("-ignorefontsize,")) IgnoreFontSize = true;
@@ -146,6 +147,10 @@ TVoRTFLoadResult TVoRTFReader::Parse(std::string_view data) {
     while (last->NextPar()) last = last->NextPar();
     const int n = last->CharCount();
     if (n > 0 && last->CharItem(n - 1) == u'\n') last->DeleteChar(n - 1);
+  }
+  if (FStyles && !FOptions.DontFixAttr && !FStyleNrMap.empty()) {
+    cleanUpStyledParagraphs(FResult.Body.get(), 0);
+    for (auto& b : FResult.Blocks) cleanUpStyledParagraphs(b.First.get(), 0);
   }
   FResult.Styles = std::move(FStyleInfos);
   FTok = nullptr;

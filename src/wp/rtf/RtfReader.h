@@ -59,6 +59,7 @@ struct TVoRTFReaderOptions {
   bool SingleLevelBookmarks = false;
   bool NoRTFStartTags = false;   // an excess "}" does not end reading
   bool ClipboardOperation = false;
+  bool DontFixAttr = false;      // "-dontfixattr": paragraphs keep attributes equal to their style
   bool KeepListText = false;     // "\listtext" kept as text
   double PresetQuilletVersion = 0;
   InputLimits Limits = InputLimits::defaults();
@@ -174,6 +175,10 @@ private:
   int openBlock(TVoRTFBlockKind kind, TVoRTFBlockRange range, std::u16string name, bool deleted);
   void collect(std::string_view bytes);
   std::u16string takeCollected();
+
+  // ---- styles (RtfReaderStyles.cpp) ----
+  void createStyles();
+  void cleanUpStyledParagraphs(TParagraph* first, int depth);
 
   TVoRTFProps& FProps;
   TVoRTFStyleCollection* FStyles;

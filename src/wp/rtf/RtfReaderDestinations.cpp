@@ -557,6 +557,8 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
     FCollect.clear();
     while (!name.empty() && name.back() == ';') name.pop_back();
     FStyleEntry.Name = platform::utf8ToUtf16(trimmed(name));
+    FStyleEntry.CharAttr = child.CharAttr;
+    FStyleEntry.ParAttrs = FParStates[child.ParIdx].Attrs;
     if (!FStyleEntry.Name.empty() && FStyleInfos.size() < FOptions.Limits.maxEntries) FStyleInfos.push_back(FStyleEntry);
     return;
   }
@@ -564,12 +566,7 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
   switch (child.Dest) {
     case TVoRDS::rdsStyleSheet:
       if (FStyles) {
-        for (const auto& s : FStyleInfos) {
-          if (s.IsCharStyle) continue;
-          FStyles->AddStyle(s.Name);
-          const int nr = FStyles->FindStyleNr(s.Name);
-          if (nr > 0) FStyleNrMap.emplace_back(s.Number, nr);
-        }
+        createStyles();
       }
       return;
     case TVoRDS::rdsFieldStringBuilder:

@@ -432,6 +432,51 @@ TEST(RtfReader, StyleSheet) {
   EXPECT_EQ(rtftest::parText(*r.Body), "title x");
 }
 
+// A loaded style sheet with its own document style collection.
+struct StyledLoad {
+  TVoRTFProps props;
+  TVoRTFStyleCollection styles{props};
+  TVoRTFLoadResult r;
+  explicit StyledLoad(const std::string& body, std::string_view options = {}) {
+    props.Init();
+    props.SetParStyles(&styles);
+    TVoRTFReader reader(props, &styles);
+    reader.SetOptions(options);
+    r = reader.Parse(wrap("{\\stylesheet{\\s0\\snext0 Normal;}"
+                          "{\\s1\\li720\\sa120\\sbasedon0\\snext0\\b\\fs28 Quote;}"
+                          "{\\s2\\sbasedon1\\snext2\\qc Centred Quote;}}" + body));
+  }
+  TVoTextStyle& style(std::u16string_view name) { return *styles.GetTextStyle(styles.FindStyleNr(name)); }
+};
+
+TEST(RtfReader, StylePropertiesGoIntoTheirHolders) {
+  StyledLoad l("\\pard\\s1 q\\par");
+  TVoTextStyle& quote = l.style(u"Quote");
+  EXPECT_EQ(quote.AGetDef(voat::IndentLeft, 0), 720);
+  EXPECT_EQ(quote.AGetDef(voat::SpaceAfter, 0), 120);
+  EXPECT_EQ(quote.AGetDef(voat::CharFontSize, 0), 1400);
+  EXPECT_EQ(quote.AGetCharStyle(styleBit(afsBold)), TThreeState::tsTRUE);
+  TVoTextStyle& centred = l.style(u"Centred Quote");
+  EXPECT_EQ(centred.FStyle, l.styles.FindStyleNr(u"Quote"));
+  EXPECT_FALSE(centred.AHasAttrib(voat::IndentLeft));  // inherited, not copied
+  EXPECT_EQ(l.styles.GetStyle(u"Quote")->NextStyleName(), u"Normal");
+  // the style's own words do not reach the text
+  EXPECT_FALSE(l.r.Body->AHasAttrib(voat::Alignment));
+}
+
+TEST(RtfReader, ParagraphAttributesEqualToTheStyleAreCleanedUp) {
+  // The writer repeats the style's words on every paragraph; only differences stay.
+  const std::string body = "\\pard\\s1\\li720\\sa120 a\\par\\pard\\s1\\li360\\sa120 b\\par";
+  StyledLoad clean(body);
+  const TParagraph& a = *clean.r.Body;
+  EXPECT_FALSE(a.AHasAttrib(voat::IndentLeft));
+  EXPECT_FALSE(a.AHasAttrib(voat::SpaceAfter));
+  EXPECT_EQ(a.NextPar()->AGetDef(voat::IndentLeft, 0), 360);
+  EXPECT_FALSE(a.NextPar()->AHasAttrib(voat::SpaceAfter));
+  StyledLoad kept(body, "RTF-dontfixattr");
+  EXPECT_EQ(kept.r.Body->AGetDef(voat::IndentLeft, 0), 720);
+}
+
 }  // namespace
 }  // namespace folion::wp
 
