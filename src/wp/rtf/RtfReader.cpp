@@ -194,6 +194,8 @@ void TVoRTFReader::reset() {
   FElementName.clear();
   FStyleInfos.clear();
   FStyleNrMap.clear();
+  FLists.clear();
+  FListOverrides.clear();
   FStack.emplace_back();
   setCodePage(FDocCodePage);
 }
@@ -416,6 +418,9 @@ void TVoRTFReader::handleWord(const Tok::Token& t, bool starred) {
           default: p.Type = e->DefaultValue; break;
         }
       }
+      return;
+    case A::ListProp:
+      listProperty(*e, v);
       return;
     default:
       break;

@@ -27,6 +27,7 @@ class CodePage;
 namespace folion::wp {
 
 class TVoRTFStyleCollection;
+class TVoRTFNumberStyleCollection;
 class TVoTextObjEx;
 
 // Destinations: what the text of a group means.
@@ -180,6 +181,12 @@ private:
   void createStyles();
   void cleanUpStyledParagraphs(TParagraph* first, int depth);
 
+  // ---- list tables (RtfReaderLists.cpp) ----
+  TVoRTFNumberStyleCollection* numberStyles() const;
+  bool listDestination(const TVoRTFTagParams& e);
+  void listProperty(const TVoRTFTagParams& e, int v);
+  int numberStyleFor(int ls, int ilvl);
+
   TVoRTFProps& FProps;
   TVoRTFStyleCollection* FStyles;
   TVoRTFReaderOptions FOptions;
@@ -244,6 +251,13 @@ private:
   TVoRTFStyleInfo FStyleEntry;
   bool FInStyleEntry = false;
   std::vector<std::pair<int, int>> FStyleNrMap;  // RTF number → collection number
+  struct ListDef {
+    int Id = 0;
+    int LevelCount = 0;
+    std::array<int, 9> Nfc{};
+  };
+  std::vector<ListDef> FLists;
+  std::vector<std::pair<int, int>> FListOverrides;  // "\ls" number → list id
 };
 
 }  // namespace folion::wp

@@ -239,14 +239,16 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       return;
     case A::DstListTable:
     case A::DstListOverrideTable:
+    case A::DstList:
+    case A::DstListLevel:
+    case A::DstListOverride:
+      if (listDestination(e)) return;
+      return skip();
     case A::DstPn:
     case A::DstPnText:
     case A::DstPnSecLvl:
-    case A::DstList:
     case A::DstListName:
-    case A::DstListLevel:
     case A::DstLevelText:
-    case A::DstListOverride:
       return skip();
     case A::DstListText:
       if (!FOptions.KeepListText) return skip();

@@ -23,6 +23,8 @@ struct TVoRTFReader::ParState {
   int Itap = 0;
   bool Rtl = false;
   bool PageBreakBefore = false;
+  int ListOverride = 0;  // "\ls": 0 = not in a list
+  int ListLevel = 0;     // "\ilvl"
 
   void set(int code, int value) {
     for (auto& a : Attrs)

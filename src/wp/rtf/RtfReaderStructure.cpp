@@ -105,6 +105,9 @@ void TVoRTFReader::applyParState(TParagraph& p, const ParState& s) {
     p.TabstopAdd(pos, static_cast<TTabKind>(packed & 0xFF), static_cast<TTabFill>((packed >> 8) & 0xFF), packed >> 16);
   if (s.Rtl) p.prop.include(paprRightToLeft);
   if (s.PageBreakBefore) p.prop.include(paprNewPage);
+  if (s.ListOverride > 0) {
+    if (const int id = numberStyleFor(s.ListOverride, s.ListLevel); id > 0) p.ASet(voat::NumberStyle, id);
+  }
   if (s.Style >= 0) {
     for (const auto& [rtfNr, nr] : FStyleNrMap)
       if (rtfNr == s.Style) p.FStyle = nr;
@@ -520,7 +523,14 @@ void TVoRTFReader::parProperty(const TVoRTFTagParams& e, int v, bool hasParam, b
       if (e.DefaultValue == 1) FStyleEntry.Next = v;
       return;
     case A::ListOverride:
+      if (fr.Dest == TVoRDS::rdsListOverride) {
+        if (!FListOverrides.empty()) FListOverrides.back().first = v;
+        return;
+      }
+      if (fr.Dest == TVoRDS::rdsNorm && !fr.InStyleEntry) writablePar().ListOverride = std::max(v, 0);
+      return;
     case A::ListLevelNr:
+      if (fr.Dest == TVoRDS::rdsNorm && !fr.InStyleEntry) writablePar().ListLevel = std::clamp(v, 0, 8);
       return;
     case A::TabKind: writablePar().TabKind = v; return;
     case A::TabFill: writablePar().TabFill = v; return;

@@ -1,6 +1,7 @@
 #include "wp/rtf/RtfReader.h"
 
 #include "RtfTestUtil.h"
+#include "wp/model/styles/NumberStyleCollection.h"
 #include "wp/model/styles/StyleCollection.h"
 
 #include <gtest/gtest.h>
@@ -475,6 +476,37 @@ TEST(RtfReader, ParagraphAttributesEqualToTheStyleAreCleanedUp) {
   EXPECT_FALSE(a.NextPar()->AHasAttrib(voat::SpaceAfter));
   StyledLoad kept(body, "RTF-dontfixattr");
   EXPECT_EQ(kept.r.Body->AGetDef(voat::IndentLeft, 0), 720);
+}
+
+TEST(RtfReader, ListTablesGiveParagraphsTheirNumberStyles) {
+  TVoRTFProps props;
+  props.Init();
+  TVoRTFNumberStyleCollection numbers(props);
+  props.SetNumStyles(&numbers);
+  TVoRTFReader reader(props);
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid7{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "\\li720\\fi-360}{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}}\\listid100}"
+      "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid200}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid200\\listoverridecount0\\ls2}}";
+  auto r = reader.Parse(wrap(lists + "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 sub\\par"
+                                     "\\pard\\ls2 dot\\par\\pard\\ls9 unknown\\par\\pard plain"));
+  std::vector<const TParagraph*> ps;
+  for (const TParagraph* p = r.Body.get(); p; p = p->NextPar()) ps.push_back(p);
+  ASSERT_EQ(ps.size(), 5u);
+  EXPECT_EQ(rtftest::parText(*ps[0]), "one");  // the list table leaves no text behind
+  auto styleOf = [&](const TParagraph* p) -> TVoRTFNumberingStyle* {
+    return dynamic_cast<TVoRTFNumberingStyle*>(numbers.GetStyle(p->AGetDef(voat::NumberStyle, 0)));
+  };
+  ASSERT_NE(styleOf(ps[0]), nullptr);
+  EXPECT_EQ(styleOf(ps[0])->Style(), TVoNumberStyle::vo_1);
+  ASSERT_NE(styleOf(ps[1]), nullptr);
+  EXPECT_EQ(styleOf(ps[1])->Style(), TVoNumberStyle::vo_a);
+  ASSERT_NE(styleOf(ps[2]), nullptr);
+  EXPECT_EQ(styleOf(ps[2])->Style(), TVoNumberStyle::vo_bullet);
+  EXPECT_FALSE(ps[3]->AHasAttrib(voat::NumberStyle));  // no such override
+  EXPECT_FALSE(ps[4]->AHasAttrib(voat::NumberStyle));  // "\\pard" ends the list
 }
 
 }  // namespace
