@@ -480,6 +480,11 @@ void TVoRTFReader::handleByte(std::uint8_t b) {
     return;
   }
   if (f.Dest == TVoRDS::rdsPicture) return;
+  if (f.Dest == TVoRDS::rdsLevelText && b < 9 && FPendingLead < 0) {
+    // Level placeholders (and the length byte) are numbers, not characters of any code page.
+    if (FCollect.size() < 256) FCollect += static_cast<char>(b);
+    return;
+  }
   Decoder& d = *FDecoder;
   if (FPendingLead >= 0) {
     const char pair[2] = {static_cast<char>(FPendingLead), static_cast<char>(b)};

@@ -186,6 +186,7 @@ private:
   bool listDestination(const TVoRTFTagParams& e);
   void listProperty(const TVoRTFTagParams& e, int v);
   int numberStyleFor(int ls, int ilvl);
+  void levelTextDone(int level);
 
   TVoRTFProps& FProps;
   TVoRTFStyleCollection* FStyles;
@@ -255,6 +256,7 @@ private:
     int Id = 0;
     int LevelCount = 0;
     std::array<int, 9> Nfc{};
+    std::array<std::u16string, 9> TextB, TextA;  // around the level's number
   };
   std::vector<ListDef> FLists;
   std::vector<std::pair<int, int>> FListOverrides;  // "\ls" number → list id

@@ -242,13 +242,13 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
     case A::DstList:
     case A::DstListLevel:
     case A::DstListOverride:
+    case A::DstLevelText:
       if (listDestination(e)) return;
       return skip();
     case A::DstPn:
     case A::DstPnText:
     case A::DstPnSecLvl:
     case A::DstListName:
-    case A::DstLevelText:
       return skip();
     case A::DstListText:
       if (!FOptions.KeepListText) return skip();
@@ -570,6 +570,9 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       if (FStyles) {
         createStyles();
       }
+      return;
+    case TVoRDS::rdsLevelText:
+      levelTextDone(child.Aux);
       return;
     case TVoRDS::rdsFieldStringBuilder:
       if (parent.Dest != TVoRDS::rdsFieldStringBuilder && !FFields.empty()) {

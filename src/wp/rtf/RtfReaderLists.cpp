@@ -6,6 +6,7 @@
 #include "wp/rtf/RtfReaderState.h"
 #include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/styles/NumberStyleCollection.h"
+#include "platform/text/Utf.h"
 
 namespace folion::wp {
 
@@ -52,6 +53,11 @@ bool TVoRTFReader::listDestination(const TVoRTFTagParams& e) {
       fr.Aux = FLists.back().LevelCount++;
       fr.Dest = TVoRDS::rdsListLevel;
       return true;
+    case A::DstLevelText:
+      if (fr.Dest != TVoRDS::rdsListLevel) return false;
+      fr.Dest = TVoRDS::rdsLevelText;
+      FCollect.clear();
+      return true;
     case A::DstListOverride:
       if (fr.Dest != TVoRDS::rdsListOverrideTable || FListOverrides.size() >= FOptions.Limits.maxEntries) return false;
       FListOverrides.emplace_back(0, 0);
@@ -72,6 +78,25 @@ void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
   }
 }
 
+void TVoRTFReader::levelTextDone(int level) {
+  // The first character is the text's length; characters 0–8 stand for level numbers. What
+  // precedes the first number and follows the last one frames this level's number.
+  const std::u16string t = platform::utf8ToUtf16(FCollect);
+  FCollect.clear();
+  if (FLists.empty() || t.empty() || level < 0 || level > 8) return;
+  const std::u16string body = t.substr(1, std::min<std::size_t>(t[0], t.size() - 1));
+  std::size_t first = std::u16string::npos, last = 0;
+  for (std::size_t i = 0; i < body.size(); ++i)
+    if (body[i] < 9) {
+      if (first == std::u16string::npos) first = i;
+      last = i;
+    }
+  if (first == std::u16string::npos) return;  // a bullet: the format draws it
+  ListDef& l = FLists.back();
+  l.TextB[static_cast<std::size_t>(level)] = body.substr(0, first);
+  l.TextA[static_cast<std::size_t>(level)] = body.substr(last + 1);
+}
+
 int TVoRTFReader::numberStyleFor(int ls, int ilvl) {
   TVoRTFNumberStyleCollection* ns = numberStyles();
   if (!ns) return 0;
@@ -80,9 +105,10 @@ int TVoRTFReader::numberStyleFor(int ls, int ilvl) {
     for (const ListDef& l : FLists) {
       if (l.Id != listId) continue;
       const int level = std::clamp(ilvl, 0, 8);
-      const int nfc = level < l.LevelCount ? l.Nfc[static_cast<std::size_t>(level)] : 0;
+      const auto lv = static_cast<std::size_t>(level);
+      const int nfc = level < l.LevelCount ? l.Nfc[lv] : 0;
       // Equal styles merge inside the collection, so lists of one format share their style.
-      return ns->AddNumberStyle(numberStyleOfNfc(nfc), {}, {}, {}, 0, 0, false, 0, 0);
+      return ns->AddNumberStyle(numberStyleOfNfc(nfc), l.TextB[lv], l.TextA[lv], {}, 0, 0, false, 0, 0);
     }
   }
   return 0;

@@ -501,8 +501,10 @@ TEST(RtfReader, ListTablesGiveParagraphsTheirNumberStyles) {
   };
   ASSERT_NE(styleOf(ps[0]), nullptr);
   EXPECT_EQ(styleOf(ps[0])->Style(), TVoNumberStyle::vo_1);
+  EXPECT_EQ(styleOf(ps[0])->TextA(), u".");  // from the level text "<n>."
   ASSERT_NE(styleOf(ps[1]), nullptr);
   EXPECT_EQ(styleOf(ps[1])->Style(), TVoNumberStyle::vo_a);
+  EXPECT_EQ(styleOf(ps[1])->TextA(), u")");
   ASSERT_NE(styleOf(ps[2]), nullptr);
   EXPECT_EQ(styleOf(ps[2])->Style(), TVoNumberStyle::vo_bullet);
   EXPECT_FALSE(ps[3]->AHasAttrib(voat::NumberStyle));  // no such override
