@@ -6,6 +6,7 @@
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/model/styles/StyleCollection.h"
 #include "wp/model/styles/StyleElement.h"
+#include "wp/model/textobjects/TextObj.h"
 
 #include <algorithm>
 
@@ -223,5 +224,25 @@ TVoTextStyle* TVoRTFDataBlock::StyleElement(int styleNr) const {
 }
 
 void TVoRTFDataBlock::FormatParagraph(TParagraph& par) { par.Reformat(); }
+
+// --- objects built by paragraphs ---
+
+std::unique_ptr<TVoTextObj> TVoRTFDataBlock::NewTextObj(TVoTextObjType ObjType) {
+  auto obj = std::make_unique<TVoTextObjEx>(ObjType);
+  obj->SetObjectOwner(FDataCollection.ObjectOwnerList());
+  obj->SetDataCollection(&FDataCollection);
+  return obj;
+}
+
+std::unique_ptr<TVoTextObj> TVoRTFDataBlock::NewFieldObj(std::u16string_view aName, std::u16string_view aText,
+                                                         std::uint32_t aRenderMode) {
+  auto obj = std::make_unique<TVoTextObjEx>(TVoTextObjType::voobjTextObject);
+  obj->SetObjectOwner(FDataCollection.ObjectOwnerList());
+  obj->SetDataCollection(&FDataCollection);
+  obj->SetName(std::u16string(aName));
+  obj->SetSource(std::u16string(aText));
+  obj->SetRenderMode(static_cast<TVoTextObjTextRenderModes>(aRenderMode));
+  return obj;
+}
 
 }  // namespace folion::wp

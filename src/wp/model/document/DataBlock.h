@@ -98,6 +98,11 @@ public:
   int DefaultStyle() const override;
   TVoTextStyle* StyleElement(int styleNr) const override;
   void FormatParagraph(TParagraph& par) override;
+  // Objects built by the block's paragraphs are complete text objects of this document, so
+  // they keep names, source, render mode and reach the document's embedded objects.
+  std::unique_ptr<TVoTextObj> NewTextObj(TVoTextObjType ObjType) override;
+  std::unique_ptr<TVoTextObj> NewFieldObj(std::u16string_view aName, std::u16string_view aText,
+                                          std::uint32_t aRenderMode) override;
 
   // Text-box change hook hold-back (the paragraph tree reports, the block filters).
   TParagraph* FLockTextBoxChangeEventFor = nullptr;

@@ -259,5 +259,26 @@ TEST_F(DocumentTest, EmbeddedObjectAsksTheDocumentForItsOutsideStream) {
   EXPECT_EQ(asked, (std::vector<std::u16string>{u"pic1", u"missing"}));
 }
 
+// Paragraphs of a block build complete text objects of the block's document.
+TEST_F(DocumentTest, ParagraphsOfABlockBuildCompleteTextObjects) {
+  TParagraph* par = AddPar(doc.SelectBody(), u"x");
+  auto* field = dynamic_cast<TVoTextObjEx*>(par->AppendTextObject(u"PAGE", u"12", 3, 0));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->ObjType(), TVoTextObjType::voobjTextObject);
+  EXPECT_EQ(field->Name(), u"PAGE");
+  EXPECT_EQ(field->RawSource(), u"12");
+  EXPECT_EQ(field->RenderMode(), 3);
+  EXPECT_EQ(field->DataCollection(), &doc);
+  EXPECT_EQ(field->ObjectOwner(), doc.ObjectOwnerList());
+  EXPECT_EQ(field->ParentPar(), par);
+
+  auto* open = dynamic_cast<TVoTextObjEx*>(par->AppendNewObjectPair(TVoTextObjType::voobjHyperlink, u"link", 0));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->ObjType(), TVoTextObjType::voobjHyperlink);
+  ASSERT_NE(open->EndTag(), nullptr);
+  EXPECT_EQ(open->EmbeddedText(), u"link");
+  EXPECT_NE(dynamic_cast<TVoTextObjEx*>(open->EndTag()), nullptr);
+}
+
 }  // namespace
 }  // namespace folion::wp::test
