@@ -25,6 +25,14 @@ public:
   virtual std::u16string GetStyleName(int nr) = 0;
 };
 
+// Document options that change how numbering is resolved and counted.
+struct TVoNumberingOptions {
+  bool NumberingControlledByStyles = false;          // vofNumberingControlledByStyles
+  bool DisableNumberPropsInStyles = false;           // voDisableNumberPropsInStyles
+  bool AutoRestartSimpleNumbering = false;           // vofAutoRestartSimpleNumbering
+  bool SimpleNumberingPriorityOverOutlines = false;  // vofSimpleNumberingPriorityOverOutlines
+};
+
 // The numbering styles of a properties object (FNumStyles).
 class IVoNumberStyles {
 public:
@@ -82,6 +90,8 @@ public:
   virtual int DefaultTabStop() const = 0;
   // The document's default character set (FANSITextAttr), as a cache index.
   virtual std::uint32_t DefaultCharAttrIndex() const = 0;
+  // The options of the document's format option sets that numbering reads.
+  virtual TVoNumberingOptions NumberingOptions() const { return {}; }
 };
 
 // The text block a holder belongs to (FRTFDataBlock).

@@ -218,7 +218,7 @@ public:
 
   // --- numbering with this document's options ---
   // The numbering options its format option sets give.
-  TVoNumberingOptions NumberingOptions() const;
+  TVoNumberingOptions NumberingOptions() const override;
   // The properties object's numbering collection; nullptr when it has none of that class.
   TVoRTFNumberStyleCollection* NumberStyles() const;
   // The number style and level of a holder (GetNumberStyleEx) under this document's options.

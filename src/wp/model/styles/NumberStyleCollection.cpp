@@ -563,6 +563,12 @@ void TVoRTFNumberStyleCollection::SetNumberingLevel(TVoTextStyle& holder, int Va
 
 // ---------------------------------------------------------------- IVoNumberStyles
 
+TVoNumberingOptions TVoRTFNumberStyleCollection::HolderOptions(const TVoTextStyle& holder) {
+  if (holder.FRTFDataBlock)
+    if (const IVoRTFDocument* doc = holder.FRTFDataBlock->Document()) return doc->NumberingOptions();
+  return {};
+}
+
 TVoRTFNumberingStyle* TVoRTFNumberStyleCollection::ElementOf(const TVoTextStyle& holder) const {
   for (int i = 0; i < Count(); ++i)
     if (&Items(i)->TextStyle() == &holder) return NumItems(i);

@@ -16,14 +16,6 @@ namespace folion::wp {
 
 class TParagraph;
 
-// Document options that change how numbering is resolved and counted.
-struct TVoNumberingOptions {
-  bool NumberingControlledByStyles = false;         // vofNumberingControlledByStyles
-  bool DisableNumberPropsInStyles = false;          // voDisableNumberPropsInStyles
-  bool AutoRestartSimpleNumbering = false;          // vofAutoRestartSimpleNumbering
-  bool SimpleNumberingPriorityOverOutlines = false;  // vofSimpleNumberingPriorityOverOutlines
-};
-
 enum class TVoNewOutlineGroupMode : std::uint8_t { voNumLegal, voNumIncIndent };
 using TVoNewOutlineGroupModess = VoSet<TVoNewOutlineGroupMode>;
 
@@ -96,11 +88,16 @@ public:
     SetNumberLevel(holder, level, indent);
   }
   int HolderNumberingLevel(const TVoTextStyle& holder) override { return NumberingLevel(holder); }
-  void HolderSetNumberingLevel(TVoTextStyle& holder, int Value) override { SetNumberingLevel(holder, Value); }
+  void HolderSetNumberingLevel(TVoTextStyle& holder, int Value) override {
+    SetNumberingLevel(holder, Value, HolderOptions(holder));
+  }
   TVoTextStyle* HolderNumberStyleEx(const TVoTextStyle& holder, int& numlevel, bool& SkipNumber) override {
     TVoRTFNumberingStyle* ele = nullptr;
-    return GetNumberStyleEx(holder, numlevel, SkipNumber, ele);
+    return GetNumberStyleEx(holder, numlevel, SkipNumber, ele, HolderOptions(holder));
   }
+  // The numbering options of the document the holder's block belongs to; defaults for a holder
+  // outside any document (a style, a free-standing paragraph).
+  static TVoNumberingOptions HolderOptions(const TVoTextStyle& holder);
 
   TVoRTFNumberingStyle* ElementOf(const TVoTextStyle& holder) const;
   int DefaultGroup() const { return _DefaultGroupNr < 1 ? 1 : _DefaultGroupNr; }

@@ -47,5 +47,29 @@ TEST_F(DocumentTest, StyleControlledNumberingReachesTheCollection) {
   EXPECT_EQ(Narrow(doc.GetNumberText(*p, ns, false)), "a");
 }
 
+// The holder's own numbering calls go through the collection with its document's options.
+TEST_F(DocumentTest, HolderNumberingUsesItsDocumentsOptions) {
+  TVoRTFDataBlock& body = doc.SelectBody();
+  TParagraph* p = AddPar(body, u"item");
+  p->ASet(voat::NumberStyle, 3);
+  p->ASet(voat::NumberMode, vonm::LowerLetter);
+  int level = -1;
+  TVoTextStyle* byList = p->GetNumberStyleEx(level);
+  ASSERT_NE(byList, nullptr);
+  EXPECT_NE(byList, p);
+
+  doc.FFormatOptionsEx.include(TVoFormatOptionEx::vofNumberingControlledByStyles);
+  EXPECT_EQ(p->GetNumberStyleEx(level), p);
+  body.RenumberText();
+  TVoTextStyle* ns = nullptr;
+  EXPECT_EQ(Narrow(doc.GetNumberText(*p, ns, false)), "a");
+
+  // A paragraph outside any document keeps the defaults.
+  TParagraph loose(doc.RTFProps(), nullptr);
+  loose.ASet(voat::NumberStyle, 3);
+  loose.ASet(voat::NumberMode, vonm::LowerLetter);
+  EXPECT_NE(loose.GetNumberStyleEx(level), &loose);
+}
+
 }  // namespace
 }  // namespace folion::wp::test
