@@ -419,14 +419,19 @@ std::uint32_t TVoTextObjEx::Attach(std::unique_ptr<TVoTextObjEx>& obj, TParagrap
     platform::debugOutput("TVoTextObj.Attach: paragraph holds the most objects a character can name");
     return 0;
   }
-  return Par->AttachObject(std::move(obj));
+  TVoTextObjEx* raw = obj.get();
+  const std::uint32_t slot = Par->AttachObject(std::move(obj));
+  raw->FSlotHint = slot;
+  return slot;
 }
 
 std::uint32_t TVoTextObjEx::Attach(TParagraph* Par) {
   if (!Par) throw EVoError("par=nil in TVoTextObj.Attach()");
   if (ParentPar() != Par) return 0;
+  if (FSlotHint != 0 && FSlotHint <= Par->ObjectSlotCount() && Par->GetVoTextObj(FSlotHint) == this)
+    return FSlotHint;
   for (std::uint32_t k = 1; k <= Par->ObjectSlotCount(); ++k)
-    if (Par->GetVoTextObj(k) == this) return k;
+    if (Par->GetVoTextObj(k) == this) return FSlotHint = k;
   platform::debugOutput("TVoTextObj.Attach: object names the paragraph but is not in its list");
   return 0;
 }

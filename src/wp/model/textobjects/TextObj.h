@@ -230,6 +230,9 @@ private:
   TTextObjWrap FWrap = TTextObjWrap::vowrAutomatic;
   IVoRTFDocument* FDataCollection = nullptr;
   TVoTextObjTextRenderModes FRenderMode = 0;
+  // The slot this object was last found in; checked before use, since the paragraph may move
+  // objects between slots (compacting, copying).
+  std::uint32_t FSlotHint = 0;
 };
 
 // The text object at a position of a paragraph when it is a complete one.

@@ -40,6 +40,31 @@ TEST_F(TextObjAttachTest, FirstEmptySlotIsReused) {
   EXPECT_EQ(TVoTextObjEx::Attach(again, p), 1u);
 }
 
+// The slot an object remembers goes stale when a split moves it into another paragraph's list.
+TEST_F(TextObjAttachTest, SlotIsFoundAfterASplitMovesTheObjects) {
+  TParagraph* p = par();
+  put(p, T::voobjCustom, kObjectChar, u"1");
+  TVoTextObjEx* moved[2] = {};
+  for (TVoTextObjEx*& m : moved) {
+    auto o = std::make_unique<TVoTextObjEx>();
+    m = o.get();
+    const std::uint32_t slot = TVoTextObjEx::Attach(o, p);
+    p->AppendChar(kObjectChar, 0);
+    p->SetObjectIndex(p->CharCount() - 1, slot);
+  }
+  EXPECT_EQ(moved[0]->Attach(p), 2u);
+  EXPECT_EQ(moved[1]->Attach(p), 3u);
+  TParagraph* tail = p->SplitAt(1);
+  ASSERT_NE(tail, nullptr);
+  ASSERT_EQ(moved[0]->ParentPar(), tail);
+  EXPECT_EQ(moved[0]->Attach(tail), tail->GetObjectIndex(0));
+  EXPECT_EQ(moved[1]->Attach(tail), tail->GetObjectIndex(1));
+  EXPECT_EQ(moved[1]->Attach(p), 0u);
+  std::unique_ptr<TVoTextObj> taken = moved[0]->Unlink();
+  EXPECT_EQ(taken.get(), moved[0]);
+  EXPECT_EQ(tail->GetObjectRef(1), moved[1]);
+}
+
 TEST_F(TextObjAttachTest, UnlinkMarksPlaceholdersAndDeselects) {
   TParagraph* p = par(u"ab");
   TVoTextObjEx* o = put(p, T::voobjImage, kObjectChar, u"pic");
