@@ -300,6 +300,10 @@ bool TVoRTFReader::popGroup() {
   Frame& parent = FStack.back();
   groupEnd(child, parent);
   if (child.OwnsPar) FParStates.pop_back();
+  if (FPnResult > 0) {
+    writablePar().PnStyle = FPnResult;
+    FPnResult = 0;
+  }
   if (child.Flow != parent.Flow) {
     if (FFlows[child.Flow]) finishFlow(*FFlows[child.Flow]);
     FCurFlow = parent.Flow;
@@ -421,6 +425,9 @@ void TVoRTFReader::handleWord(const Tok::Token& t, bool starred) {
       return;
     case A::ListProp:
       listProperty(*e, v);
+      return;
+    case A::PnProp:
+      pnProperty(*e, v);
       return;
     default:
       break;

@@ -187,6 +187,8 @@ private:
   void listProperty(const TVoRTFTagParams& e, int v);
   int numberStyleFor(int ls, int ilvl);
   void levelTextDone(int level);
+  void pnProperty(const TVoRTFTagParams& e, int v);
+  void pnDone();
 
   TVoRTFProps& FProps;
   TVoRTFStyleCollection* FStyles;
@@ -260,6 +262,13 @@ private:
   };
   std::vector<ListDef> FLists;
   std::vector<std::pair<int, int>> FListOverrides;  // "\ls" number → list id
+  struct PnDef {
+    int Mode = 1;  // the value of the "\pn…" format word
+    int Indent = 0;
+    std::u16string TextB, TextA;
+  };
+  PnDef FPn;  // the old-style numbering group being read
+  int FPnResult = 0;  // its number style, for the enclosing group once the group has closed
 };
 
 }  // namespace folion::wp

@@ -247,6 +247,8 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       return skip();
     case A::DstPn:
     case A::DstPnText:
+      if (listDestination(e)) return;
+      return skip();
     case A::DstPnSecLvl:
     case A::DstListName:
       return skip();
@@ -573,6 +575,16 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       return;
     case TVoRDS::rdsLevelText:
       levelTextDone(child.Aux);
+      return;
+    case TVoRDS::rdsPNTextA:
+    case TVoRDS::rdsPNTextB: {
+      std::u16string t = platform::utf8ToUtf16(FCollect);
+      FCollect.clear();
+      (child.Dest == TVoRDS::rdsPNTextA ? FPn.TextA : FPn.TextB) = std::move(t);
+      return;
+    }
+    case TVoRDS::rdsPNDef:
+      pnDone();
       return;
     case TVoRDS::rdsFieldStringBuilder:
       if (parent.Dest != TVoRDS::rdsFieldStringBuilder && !FFields.empty()) {

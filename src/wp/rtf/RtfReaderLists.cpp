@@ -53,6 +53,16 @@ bool TVoRTFReader::listDestination(const TVoRTFTagParams& e) {
       fr.Aux = FLists.back().LevelCount++;
       fr.Dest = TVoRDS::rdsListLevel;
       return true;
+    case A::DstPn:
+      if (fr.Dest != TVoRDS::rdsNorm) return false;
+      FPn = PnDef{};
+      fr.Dest = TVoRDS::rdsPNDef;
+      return true;
+    case A::DstPnText:
+      if (fr.Dest != TVoRDS::rdsPNDef) return false;
+      fr.Dest = e.DefaultValue == 1 ? TVoRDS::rdsPNTextB : TVoRDS::rdsPNTextA;
+      FCollect.clear();
+      return true;
     case A::DstLevelText:
       if (fr.Dest != TVoRDS::rdsListLevel) return false;
       fr.Dest = TVoRDS::rdsLevelText;
@@ -95,6 +105,31 @@ void TVoRTFReader::levelTextDone(int level) {
   ListDef& l = FLists.back();
   l.TextB[static_cast<std::size_t>(level)] = body.substr(0, first);
   l.TextA[static_cast<std::size_t>(level)] = body.substr(last + 1);
+}
+
+void TVoRTFReader::pnProperty(const TVoRTFTagParams& e, int v) {
+  if (FStack.back().Dest != TVoRDS::rdsPNDef) return;
+  const std::string_view w = e.Name;
+  if (w == "pnindent") FPn.Indent = std::clamp(v, 0, 0x7FFFFF);
+  else if (w == "pnlvlblt" || w == "pndec" || w == "pnucltr" || w == "pnlcltr" || w == "pnucrm" || w == "pnlcrm")
+    FPn.Mode = v;
+}
+
+void TVoRTFReader::pnDone() {
+  TVoRTFNumberStyleCollection* ns = numberStyles();
+  if (!ns) return;
+  TVoNumberStyle style = TVoNumberStyle::vo_1;
+  switch (FPn.Mode) {
+    case 24: style = TVoNumberStyle::vo_bullet; break;
+    case 2: style = TVoNumberStyle::vo_lg_i; break;
+    case 3: style = TVoNumberStyle::vo_i; break;
+    case 4: style = TVoNumberStyle::vo_lg_a; break;
+    case 5: style = TVoNumberStyle::vo_a; break;
+    default: break;
+  }
+  // A bullet's character comes from its before-text; the format draws it.
+  const std::u16string textB = style == TVoNumberStyle::vo_bullet ? std::u16string() : FPn.TextB;
+  FPnResult = ns->AddNumberStyle(style, textB, FPn.TextA, {}, FPn.Indent, 0, false, 0, 0);
 }
 
 int TVoRTFReader::numberStyleFor(int ls, int ilvl) {

@@ -25,6 +25,7 @@ struct TVoRTFReader::ParState {
   bool PageBreakBefore = false;
   int ListOverride = 0;  // "\ls": 0 = not in a list
   int ListLevel = 0;     // "\ilvl"
+  int PnStyle = 0;       // number style from an old-style "\pn" group
 
   void set(int code, int value) {
     for (auto& a : Attrs)

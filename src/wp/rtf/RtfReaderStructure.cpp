@@ -105,6 +105,7 @@ void TVoRTFReader::applyParState(TParagraph& p, const ParState& s) {
     p.TabstopAdd(pos, static_cast<TTabKind>(packed & 0xFF), static_cast<TTabFill>((packed >> 8) & 0xFF), packed >> 16);
   if (s.Rtl) p.prop.include(paprRightToLeft);
   if (s.PageBreakBefore) p.prop.include(paprNewPage);
+  if (s.PnStyle > 0) p.ASet(voat::NumberStyle, s.PnStyle);
   if (s.ListOverride > 0) {
     if (const int id = numberStyleFor(s.ListOverride, s.ListLevel); id > 0) p.ASet(voat::NumberStyle, id);
   }

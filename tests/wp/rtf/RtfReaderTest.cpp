@@ -511,6 +511,31 @@ TEST(RtfReader, ListTablesGiveParagraphsTheirNumberStyles) {
   EXPECT_FALSE(ps[4]->AHasAttrib(voat::NumberStyle));  // "\\pard" ends the list
 }
 
+TEST(RtfReader, OldStyleNumberingGivesNumberStyles) {
+  TVoRTFProps props;
+  props.Init();
+  TVoRTFNumberStyleCollection numbers(props);
+  props.SetNumStyles(&numbers);
+  TVoRTFReader reader(props);
+  auto r = reader.Parse(wrap(
+      "{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360 dot\\par"
+      "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}\\li360 num\\par\\pard plain"));
+  std::vector<const TParagraph*> ps;
+  for (const TParagraph* p = r.Body.get(); p; p = p->NextPar()) ps.push_back(p);
+  ASSERT_EQ(ps.size(), 3u);
+  EXPECT_EQ(rtftest::parText(*ps[0]), "dot");  // the number text is not kept as text
+  auto styleOf = [&](const TParagraph* p) -> TVoRTFNumberingStyle* {
+    return dynamic_cast<TVoRTFNumberingStyle*>(numbers.GetStyle(p->AGetDef(voat::NumberStyle, 0)));
+  };
+  ASSERT_NE(styleOf(ps[0]), nullptr);
+  EXPECT_EQ(styleOf(ps[0])->Style(), TVoNumberStyle::vo_bullet);
+  EXPECT_EQ(ps[0]->AGetDef(voat::IndentLeft, 0), 360);
+  ASSERT_NE(styleOf(ps[1]), nullptr);
+  EXPECT_EQ(styleOf(ps[1])->Style(), TVoNumberStyle::vo_1);
+  EXPECT_EQ(styleOf(ps[1])->TextA(), u".");
+  EXPECT_FALSE(ps[2]->AHasAttrib(voat::NumberStyle));
+}
+
 }  // namespace
 }  // namespace folion::wp
 
