@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace folion::wp {
@@ -580,6 +582,42 @@ TEST(RtfReaderExtensions, NamedHeaderBlocks) {
   Loaded r(wrap("{\\*\\voelementname{Other}}{\\footer f}x"));
   ASSERT_EQ(r.result.Blocks.size(), 1u);
   EXPECT_EQ(r.result.Blocks[0].Name, u"Other");
+}
+
+}  // namespace
+}  // namespace folion::wp
+
+namespace folion::wp {
+namespace {
+
+// Lists written by other word processors come back as numbered paragraphs.
+TEST(RtfReader, CorpusListsKeepTheirNumbering) {
+  struct Case {
+    const char* file;
+    int numbered;  // paragraphs with a number style
+  };
+  const Case cases[] = {
+      {"pandoc-list_multiparagraph.rtf", 3},
+      {"pandoc-list_legacy.rtf", 6},  // list paragraphs go on until "\\pard"
+      {"docsharp-Simple_lists_WordPad.rtf", 7},
+      {"docsharp-Empty_bullet_list_item.rtf", 5},
+  };
+  for (const Case& c : cases) {
+    std::ifstream in(std::string("../shared/corpus/rtf/") + c.file, std::ios::binary);
+    if (!in) GTEST_SKIP() << "no corpus";
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    TVoRTFProps props;
+    props.Init();
+    TVoRTFNumberStyleCollection numbers(props);
+    props.SetNumStyles(&numbers);
+    TVoRTFReader reader(props);
+    auto r = reader.Parse(ss.str());
+    int numbered = 0;
+    for (const TParagraph* p = r.Body.get(); p; p = p->NextPar())
+      if (p->AGetDef(voat::NumberStyle, 0) > 0) ++numbered;
+    EXPECT_EQ(numbered, c.numbered) << c.file;
+  }
 }
 
 }  // namespace
