@@ -598,7 +598,7 @@ TEST(RtfReader, CorpusListsKeepTheirNumbering) {
   };
   const Case cases[] = {
       {"pandoc-list_multiparagraph.rtf", 3},
-      {"pandoc-list_legacy.rtf", 6},  // list paragraphs go on until "\\pard"
+      {"pandoc-list_legacy.rtf", 6},  // list paragraphs go on until a paragraph reset
       {"docsharp-Simple_lists_WordPad.rtf", 7},
       {"docsharp-Empty_bullet_list_item.rtf", 5},
   };
