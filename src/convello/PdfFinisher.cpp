@@ -22,16 +22,9 @@ namespace {
 
 using QH = QPDFObjectHandle;
 
-QH real(double v) { return QH::newReal(v, 2); }
-
-double pageHeight(QH page) {
-  QH box = page.getKey("/MediaBox");
-  if (!box.isArray() || box.getArrayNItems() != 4) return 842;
-  return box.getArrayItem(3).getNumericValue() - box.getArrayItem(1).getNumericValue();
-}
 
 QH destArray(QH page, double x, double y) {
-  return QH::newArray({page, QH::newName("/XYZ"), real(x), real(pageHeight(page) - y), QH::newNull()});
+  return QH::newArray({page, QH::newName("/XYZ"), pdfReal(x), pdfReal(pdfPageHeight(page) - y), QH::newNull()});
 }
 
 void addLinks(QPDF& pdf, const std::vector<QH>& pages, int offset, const std::vector<PdfLink>& links) {
@@ -39,12 +32,12 @@ void addLinks(QPDF& pdf, const std::vector<QH>& pages, int offset, const std::ve
     const int index = offset + l.page;
     if (index < 0 || index >= static_cast<int>(pages.size())) continue;
     QH page = pages[index];
-    const double h = pageHeight(page);
+    const double h = pdfPageHeight(page);
     QH annot = QH::newDictionary();
     annot.replaceKey("/Type", QH::newName("/Annot"));
     annot.replaceKey("/Subtype", QH::newName("/Link"));
     annot.replaceKey("/Border", QH::newArray({QH::newInteger(0), QH::newInteger(0), QH::newInteger(0)}));
-    annot.replaceKey("/Rect", QH::newArray({real(l.left), real(h - l.bottom), real(l.right), real(h - l.top)}));
+    annot.replaceKey("/Rect", QH::newArray({pdfReal(l.left), pdfReal(h - l.bottom), pdfReal(l.right), pdfReal(h - l.top)}));
     if (!l.uri.empty()) {
       QH action = QH::newDictionary();
       action.replaceKey("/S", QH::newName("/URI"));

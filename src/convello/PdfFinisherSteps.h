@@ -13,6 +13,16 @@
 
 namespace folion::convello {
 
+// A PDF real with two decimals, the precision every coordinate the pass writes needs.
+inline QPDFObjectHandle pdfReal(double v) { return QPDFObjectHandle::newReal(v, 2); }
+
+// Height of a page's media box in points (842, an A4 page, when the box is unreadable).
+inline double pdfPageHeight(QPDFObjectHandle page) {
+  QPDFObjectHandle box = page.getKey("/MediaBox");
+  if (!box.isArray() || box.getArrayNItems() != 4) return 842;
+  return box.getArrayItem(3).getNumericValue() - box.getArrayItem(1).getNumericValue();
+}
+
 // The interactive form: one widget per field on its page, listed in the form's fields.
 void addFormFields(QPDF& pdf, const std::vector<QPDFObjectHandle>& pages, int offset,
                    const std::vector<PdfFormField>& fields);

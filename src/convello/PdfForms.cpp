@@ -13,13 +13,6 @@ namespace {
 
 using QH = QPDFObjectHandle;
 
-QH real(double v) { return QH::newReal(v, 2); }
-
-double pageHeight(QH page) {
-  QH box = page.getKey("/MediaBox");
-  if (!box.isArray() || box.getArrayNItems() != 4) return 842;
-  return box.getArrayItem(3).getNumericValue() - box.getArrayItem(1).getNumericValue();
-}
 
 QH standardFont(QPDF& pdf, const char* base) {
   QH font = QH::newDictionary();
@@ -35,7 +28,7 @@ QH formStream(QPDF& pdf, double w, double h, const std::string& content, QH reso
   QH d = s.getDict();
   d.replaceKey("/Type", QH::newName("/XObject"));
   d.replaceKey("/Subtype", QH::newName("/Form"));
-  d.replaceKey("/BBox", QH::newArray({real(0), real(0), real(w), real(h)}));
+  d.replaceKey("/BBox", QH::newArray({pdfReal(0), pdfReal(0), pdfReal(w), pdfReal(h)}));
   if (!resources.isNull()) d.replaceKey("/Resources", resources);
   return s;
 }
@@ -69,17 +62,17 @@ void addFormFields(QPDF& pdf, const std::vector<QH>& pages, int offset, const st
     const int index = offset + f.page;
     if (index < 0 || index >= static_cast<int>(pages.size())) continue;
     QH page = pages[static_cast<std::size_t>(index)];
-    const double h = pageHeight(page), width = f.right - f.left, height = f.bottom - f.top;
+    const double h = pdfPageHeight(page), width = f.right - f.left, height = f.bottom - f.top;
     QH w = QH::newDictionary();
     w.replaceKey("/Type", QH::newName("/Annot"));
     w.replaceKey("/Subtype", QH::newName("/Widget"));
-    w.replaceKey("/Rect", QH::newArray({real(f.left), real(h - f.bottom), real(f.right), real(h - f.top)}));
+    w.replaceKey("/Rect", QH::newArray({pdfReal(f.left), pdfReal(h - f.bottom), pdfReal(f.right), pdfReal(h - f.top)}));
     w.replaceKey("/F", QH::newInteger(4));  // printed
     w.replaceKey("/P", page);
     w.replaceKey("/T", QH::newUnicodeString(f.name));
     if (f.border) {
       QH mk = QH::newDictionary();
-      mk.replaceKey("/BC", QH::newArray({real(0), real(0), real(0)}));
+      mk.replaceKey("/BC", QH::newArray({pdfReal(0), pdfReal(0), pdfReal(0)}));
       w.replaceKey("/MK", mk);
       QH bs = QH::newDictionary();
       bs.replaceKey("/W", QH::newInteger(1));

@@ -154,14 +154,19 @@ void PlaceLoadedBlock(TVoRTFDataCollectionBase& doc, TVoRTFDataBlock& loaded, co
     return;
   }
 
-  if (doc.FInsertTextIntoNewRow && emptyCell(cell) && row && loadedTable &&
-      (following == 0 || (following == 1 && first->NextPar()->CharCount() == 0 && !first->NextPar()->HasChildren()))) {
+  // The loaded table's rows go before the cursor's row; the cursor ends in their first cell.
+  auto insertLoadedRowsBeforeCursorRow = [&] {
     std::unique_ptr<TParagraph> rows = first->ChildPar()->UnlinkParagraphList();
     TParagraph* firstRow = rows.get();
     row->SetPrevPar(std::move(rows));
     endPar = firstRow->ChildPar() ? firstRow->ChildPar() : firstRow;
     endPos = 0;
     finish();
+  };
+
+  if (doc.FInsertTextIntoNewRow && emptyCell(cell) && row && loadedTable &&
+      (following == 0 || (following == 1 && first->NextPar()->CharCount() == 0 && !first->NextPar()->HasChildren()))) {
+    insertLoadedRowsBeforeCursorRow();
     return;
   }
 
@@ -203,12 +208,7 @@ void PlaceLoadedBlock(TVoRTFDataCollectionBase& doc, TVoRTFDataBlock& loaded, co
   TParagraph* table = row->ParentPar();
   if (options.ActivateUndo) doc.UndoBufferSaveTo(table, TVoUndoType::vouReplaceParTotal, TVoUndoKind::voutInput);
   if (cell->ColNr() == 0 && !cursor->CellBlockActive() && loadedCols == rowCols) {
-    std::unique_ptr<TParagraph> rows = first->ChildPar()->UnlinkParagraphList();
-    TParagraph* firstRow = rows.get();
-    row->SetPrevPar(std::move(rows));
-    endPar = firstRow->ChildPar() ? firstRow->ChildPar() : firstRow;
-    endPos = 0;
-    finish();
+    insertLoadedRowsBeforeCursorRow();
     return;
   }
   const std::size_t startCol = static_cast<std::size_t>(std::max(cell->ColNr(), 0));
