@@ -8,7 +8,13 @@
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/document/DocumentSeams.h"
 #include "wp/model/document/LoadPlacement.h"
+#include "wp/model/paragraphs/Paragraph.h"
 #include "wp/model/styles/StyleCollection.h"
+#include "wp/model/textobjects/TextObj.h"
+
+#include "platform/text/CaseMapping.h"
+
+#include <algorithm>
 
 namespace folion::wp {
 
@@ -16,6 +22,32 @@ namespace {
 
 TVoPagePropertyKind kindOf(int kind) { return static_cast<TVoPagePropertyKind>(kind); }
 TVoPagePropertyRange rangeOf(int range) { return static_cast<TVoPagePropertyRange>(range); }
+
+// Paragraphs of a tree in reading order: a paragraph, then its children, then its next sibling.
+TParagraph* nextInTree(TParagraph* p) {
+  if (p->ChildPar()) return p->ChildPar();
+  for (; p; p = p->ParentPar())
+    if (p->NextPar()) return p->NextPar();
+  return nullptr;
+}
+
+// The object kind a pair letter addresses (either case).
+bool pairKindOf(char letter, TVoTextObjType& kind) {
+  switch (letter) {
+    case 'B': case 'b': kind = TVoTextObjType::voobjBookmark; return true;
+    case 'C': case 'c': kind = TVoTextObjType::voobjCustom; return true;
+    case 'F': case 'f': kind = TVoTextObjType::voobjMergeField; return true;
+    case 'H': case 'h': kind = TVoTextObjType::voobjHyperlink; return true;
+    case 'P': case 'p': kind = TVoTextObjType::voobjTextProtection; return true;
+    case 'S': case 's': kind = TVoTextObjType::voobjSPANStyle; return true;
+    default: return false;
+  }
+}
+
+bool namedObject(const TVoTextObj& o, std::u16string_view name) {
+  if (const auto* ex = dynamic_cast<const TVoTextObjEx*>(&o)) return ex->CompareName(name);
+  return platform::equalsIgnoreCase(o.Name(), name);
+}
 
 }  // namespace
 
@@ -72,7 +104,40 @@ int TVoDocumentIO::StyleLockMode() const {
   return styles ? static_cast<int>(styles->FLockMode.bits()) : 0;
 }
 
-bool TVoDocumentIO::FindTarget(char, std::u16string_view, TVoIORange&) { return false; }
+bool TVoDocumentIO::FindTarget(char letter, std::u16string_view name, TVoIORange& range) {
+  if (name.empty()) return false;
+  TVoTextObjType kind{};
+  const bool pair = letter != '@';
+  if (pair && !pairKindOf(letter, kind)) return false;
+  // Blocks in document order, so the body's target wins over a copy in a header.
+  for (const auto& b : FDoc.Blocks()) {
+    if (b->Kind() == TVoPagePropertyKind::voIsDeleted) continue;
+    TParagraph* open = nullptr;
+    std::int32_t openPos = 0;
+    for (TParagraph* p = b->FirstPar(); p; p = nextInTree(p)) {
+      if (!pair) {
+        if (p->AHasAttrib(voat::PAR_NAME) && platform::equalsIgnoreCase(p->VoATName(), name)) {
+          range = {b.get(), p, p, 0, p->CharCount()};
+          return true;
+        }
+        continue;
+      }
+      for (std::int32_t i = 0; i < p->CharCount(); ++i) {
+        const TVoTextObj* o = p->GetObjectRef(i);
+        if (!o || o->ObjType() != kind || !o->HasMode(voobjUsedPairwise) || !namedObject(*o, name)) continue;
+        if (!open && o->HasMode(voobjIsOpening)) {
+          open = p;
+          openPos = i + 1;
+        } else if (open && o->HasMode(voobjIsClosing)) {
+          // The text between the pair, without the pair itself.
+          range = {b.get(), open, p, openPos, i};
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
 
 void TVoDocumentIO::BeginLoad() {
   FOwnTransaction = !FDoc.InTransaction();
@@ -91,6 +156,10 @@ void TVoDocumentIO::RollbackLoad(IVoParagraphBlock* loaded) {
 void TVoDocumentIO::PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) {
   TVoRTFDataBlock* block = blockOf(loaded);
   if (!block) throw EVoIOError("The loaded text is not a block of the document");
+  if (placement.Target && placement.Target->ParS) {
+    placeAtTarget(*block, *placement.Target);
+    return;
+  }
   TVoPlacementOptions options;
   options.InsertText = placement.InsertText;
   options.AlwaysAppendTextInTopLevel = placement.AlwaysAppendInTopLevel;
@@ -98,6 +167,31 @@ void TVoDocumentIO::PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlace
   options.SplitDestPar = placement.SplitPar;
   wp::PlaceLoadedBlock(FDoc, *block, options);
   FOwnTransaction = false;
+}
+
+void TVoDocumentIO::placeAtTarget(TVoRTFDataBlock& loaded, const TVoIORange& target) {
+  TParagraph* dest = target.ParS;
+  // Text spanning paragraphs would need paragraphs removed under the caller's feet.
+  if (target.ParE != dest || !blockOf(*target.Block)) {
+    RollbackLoad(&loaded);
+    throw EVoIOError("The target text spans paragraphs");
+  }
+  const std::int32_t start = std::clamp(target.PosS, 0, dest->CharCount());
+  const std::int32_t end = std::clamp(target.PosE, start, dest->CharCount());
+  dest->DeleteChars(start, end - start);
+  TParagraph* first = loaded.FirstPar();
+  if (first && !first->NextPar() && !first->ChildPar()) {
+    // One plain paragraph: its text takes the place of the target's text.
+    first->CopyText(*dest, start);
+  } else if (first) {
+    InsertRTFData(FDoc, loaded, *dest, start, true);
+  }
+  FDoc.TransactionCommit(false, true);
+  FOwnTransaction = false;
+  TVoRTFDataBlock* gone = &loaded;
+  FDoc.DeleteRTFData(gone);
+  FDoc.SetModified(true);
+  FDoc.ReformatAll(false);
 }
 
 void TVoDocumentIO::StatusMessage(int code, std::u16string_view text) { FDoc.StatusMsg(code, text); }

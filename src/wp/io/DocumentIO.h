@@ -32,7 +32,8 @@ public:
   IVoParagraphBlock* BodyBlock() override;
   TParagraph* CursorParagraph() override;
   int StyleLockMode() const override;
-  // Named targets need the cursor's search, which is not here yet: never found.
+  // '@' finds a paragraph by its name; the pair letters the text between the first opening
+  // object of that kind and name and the closing one after it. Names compare as objects do.
   bool FindTarget(char letter, std::u16string_view name, TVoIORange& range) override;
   void BeginLoad() override;
   void RollbackLoad(IVoParagraphBlock* loaded) override;
@@ -41,6 +42,8 @@ public:
 
 private:
   TVoRTFDataBlock* blockOf(const IVoParagraphBlock& block) const;
+  // Loading with a target prefix: the addressed text is replaced by the loaded text.
+  void placeAtTarget(TVoRTFDataBlock& loaded, const TVoIORange& target);
 
   TVoRTFDataCollectionBase& FDoc;
   TVoRTFDataBlock* FLoadTarget = nullptr;

@@ -6,7 +6,9 @@
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/document/DataContents.h"
+#include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/paragraphs/TextObject.h"
 
 #include "IOTestFormats.h"
 
@@ -84,6 +86,119 @@ TEST_F(DocumentIO, FailedLoadLeavesTheDocument) {
   EXPECT_THROW(LoadFromStream(io, in, r, env), EVoError);
   EXPECT_EQ(doc.Count(), blocks);
   EXPECT_EQ(text(*doc.Body()), "old");
+  EXPECT_FALSE(doc.InTransaction());
+}
+
+
+// A body "intro" | "Greeting" named "Hello" holding "old" | "a" [bookmark "mark": "mid"] "z".
+class DocumentTargets : public DocumentIO {
+protected:
+  DocumentTargets() {
+    TVoRTFDataBlock& body = doc.SelectBody();
+    body.AppendNewPar()->InsertQuickly(0, u"intro", 0);
+    named = body.AppendNewPar();
+    named->InsertQuickly(0, u"old", 0);
+    named->SetVoATName(u"Hello");
+    TParagraph* p = body.AppendNewPar();
+    p->InsertQuickly(0, u"a", 0);
+    p->AppendNewObjectPair(TVoTextObjType::voobjBookmark, u"mid", 0);
+    p->InsertQuickly(p->CharCount(), u"z", 0);
+    for (std::int32_t i = 0; i < p->CharCount(); ++i)
+      if (TVoTextObj* o = p->GetObjectRef(i)) o->SetName(u"mark");
+    marked = p;
+    // The raw text writer shows exactly what is saved.
+    TVoTextReaderClass one = readerClass("TOneLine", {"ONE"});
+    one.Create = [](IVoIODocument& d) -> std::unique_ptr<TVoCustomTextReader> {
+      struct OneLine : LineReader {
+        using LineReader::LineReader;
+        IVoParagraphBlock* Parse(platform::ByteStream& s) override {
+          IVoParagraphBlock* block = TVoCustomTextReader::Parse(s);
+          NewParagraph();
+          for (int c = ReadByte(); c >= 0; c = ReadByte()) PrintAnsiChar(static_cast<std::uint8_t>(c));
+          return block;
+        }
+      };
+      return std::make_unique<OneLine>(d, "TOneLine");
+    };
+    env.RegisterReader(std::span(&one, 1));
+  }
+
+  std::string save(std::string format, bool expected = true) {
+    TVoDocumentIO io(doc);
+    platform::MemoryStream out;
+    TVoSaveRequest r;
+    r.FormatName = std::move(format);
+    EXPECT_EQ(SaveToStream(io, out, r, env), expected);
+    return out.data();
+  }
+  bool load(std::string format, std::string data) {
+    TVoDocumentIO io(doc);
+    platform::MemoryStream in(std::move(data));
+    TVoLoadRequest r;
+    r.FormatName = std::move(format);
+    return LoadFromStream(io, in, r, env);
+  }
+
+  TParagraph* named = nullptr;
+  TParagraph* marked = nullptr;
+};
+
+TEST_F(DocumentTargets, FindsNamedParagraphsAndPairsInAnyCase) {
+  TVoDocumentIO io(doc);
+  TVoIORange r;
+  ASSERT_TRUE(io.FindTarget('@', u"hello", r));
+  EXPECT_EQ(r.Block, doc.Body());
+  EXPECT_EQ(r.ParS, named);
+  EXPECT_EQ(r.ParE, named);
+  EXPECT_EQ(r.PosE, 3);
+  for (char letter : {'B', 'b'}) {
+    ASSERT_TRUE(io.FindTarget(letter, u"MARK", r)) << letter;
+    EXPECT_EQ(r.ParS, marked);
+    EXPECT_EQ(r.ParE, marked);
+    EXPECT_EQ(r.PosS, 2);  // after the opening object
+    EXPECT_EQ(r.PosE, 5);  // at the closing object
+  }
+  // Wrong kind of pair, unknown names, no name, unknown letter.
+  EXPECT_FALSE(io.FindTarget('H', u"mark", r));
+  EXPECT_FALSE(io.FindTarget('B', u"nosuch", r));
+  EXPECT_FALSE(io.FindTarget('@', u"mark", r));
+  EXPECT_FALSE(io.FindTarget('@', u"", r));
+  EXPECT_FALSE(io.FindTarget('X', u"mark", r));
+}
+
+TEST_F(DocumentTargets, SavingABookmarkWritesOnlyItsRange) {
+  const std::string out = save("B:mark=RTF");
+  EXPECT_NE(out.find("chars mid"), std::string::npos) << out;
+  EXPECT_EQ(out.find("intro"), std::string::npos) << out;
+  EXPECT_EQ(out.find("old"), std::string::npos) << out;
+  const std::string par = save("@:Hello=RTF");
+  EXPECT_NE(par.find("old"), std::string::npos) << par;
+  EXPECT_EQ(par.find("intro"), std::string::npos) << par;
+}
+
+TEST_F(DocumentTargets, UnknownTargetsWriteAndLoadNothing) {
+  EXPECT_EQ(save("B:nosuch=RTF", false), "");
+  EXPECT_EQ(save("@:nosuch=RTF", false), "");
+  const int blocks = doc.Count();
+  EXPECT_FALSE(load("@:nosuch=ONE", "new"));
+  EXPECT_EQ(text(*doc.Body()), "intro|old|amidz");
+  EXPECT_EQ(doc.Count(), blocks);
+}
+
+TEST_F(DocumentTargets, LoadingReplacesTheAddressedText) {
+  const int blocks = doc.Count();
+  ASSERT_TRUE(load("@:Hello=ONE", "new"));
+  EXPECT_EQ(RecordingWriter::text(*named), "new");
+  EXPECT_EQ(named->VoATName(), u"Hello");
+  ASSERT_TRUE(load("B:mark=ONE", "XY"));
+  EXPECT_EQ(text(*doc.Body()), "intro|new|aXYz");
+  // The pair stays around the new text.
+  TVoDocumentIO io(doc);
+  TVoIORange r;
+  ASSERT_TRUE(io.FindTarget('B', u"mark", r));
+  EXPECT_EQ(r.PosS, 2);
+  EXPECT_EQ(r.PosE, 4);
+  EXPECT_EQ(doc.Count(), blocks);
   EXPECT_FALSE(doc.InTransaction());
 }
 
