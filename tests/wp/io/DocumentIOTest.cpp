@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/io/ByteStream.h"
+#include "wp/io/IOErrors.h"
 #include "wp/io/LoadSave.h"
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
@@ -198,6 +199,26 @@ TEST_F(DocumentTargets, LoadingReplacesTheAddressedText) {
   ASSERT_TRUE(io.FindTarget('B', u"mark", r));
   EXPECT_EQ(r.PosS, 2);
   EXPECT_EQ(r.PosE, 4);
+  EXPECT_EQ(doc.Count(), blocks);
+  EXPECT_FALSE(doc.InTransaction());
+}
+
+TEST_F(DocumentTargets, APairAcrossParagraphsSavesButRefusesToLoad) {
+  // "a" [mi | d] "z": the pair now spans two paragraphs.
+  TParagraph* second = marked->SplitAt(4);
+  ASSERT_NE(second, nullptr);
+  TVoDocumentIO io(doc);
+  TVoIORange r;
+  ASSERT_TRUE(io.FindTarget('B', u"mark", r));
+  EXPECT_EQ(r.ParS, marked);
+  EXPECT_EQ(r.ParE, marked->NextPar());
+  const std::string out = save("B:mark=RTF");
+  EXPECT_NE(out.find("mi"), std::string::npos) << out;
+  EXPECT_EQ(out.find("intro"), std::string::npos) << out;
+  const std::string before = text(*doc.Body());
+  const int blocks = doc.Count();
+  EXPECT_THROW(load("B:mark=ONE", "new"), EVoIOError);
+  EXPECT_EQ(text(*doc.Body()), before);
   EXPECT_EQ(doc.Count(), blocks);
   EXPECT_FALSE(doc.InTransaction());
 }
