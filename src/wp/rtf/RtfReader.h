@@ -185,8 +185,13 @@ private:
   TVoRTFNumberStyleCollection* numberStyles() const;
   bool listDestination(const TVoRTFTagParams& e);
   void listProperty(const TVoRTFTagParams& e, int v);
-  int numberStyleFor(int ls, int ilvl);
+  struct ListNumbering {
+    int Style = 0;  // number style id, 0 = none
+    int Level = 0;  // level in the outline group (1–9), 0 for a single-level list
+  };
+  ListNumbering numberStyleFor(int ls, int ilvl);
   void levelTextDone(int level);
+  void listLevelDone(const Frame& level, const Frame& list);
   void pnProperty(const TVoRTFTagParams& e, int v);
   void pnDone();
 
@@ -259,6 +264,13 @@ private:
     int LevelCount = 0;
     std::array<int, 9> Nfc{};
     std::array<std::u16string, 9> TextB, TextA;  // around the level's number
+    std::array<int, 9> Start{};                  // "\levelstartat"; 0 = not given
+    std::array<std::vector<std::pair<int, int>>, 9> ParAttrs;  // indents read inside the level
+    std::array<int, 9> Font{};                   // document font index + 1; 0 = none
+    bool Simple = false;                         // "\listsimple1": one level whatever follows
+    // Created on first use: each list numbers on its own, even when its format equals another's.
+    int Group = 0;
+    std::array<int, 9> StyleId{};
   };
   std::vector<ListDef> FLists;
   std::vector<std::pair<int, int>> FListOverrides;  // "\ls" number → list id

@@ -576,6 +576,9 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
     case TVoRDS::rdsLevelText:
       levelTextDone(child.Aux);
       return;
+    case TVoRDS::rdsListLevel:
+      listLevelDone(child, parent);
+      return;
     case TVoRDS::rdsPNTextA:
     case TVoRDS::rdsPNTextB: {
       std::u16string t = platform::utf8ToUtf16(FCollect);

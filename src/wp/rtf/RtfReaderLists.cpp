@@ -83,9 +83,28 @@ void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
   if (e.DefaultValue == 0) {  // "\listid"
     if (fr.Dest == TVoRDS::rdsList && !FLists.empty()) FLists.back().Id = v;
     else if (fr.Dest == TVoRDS::rdsListOverride && !FListOverrides.empty()) FListOverrides.back().second = v;
-  } else if (e.DefaultValue == 5 && fr.Dest == TVoRDS::rdsListLevel && !FLists.empty()) {  // "\levelnfc"
-    FLists.back().Nfc[static_cast<std::size_t>(std::clamp(fr.Aux, 0, 8))] = v;
+  } else if (e.DefaultValue == 2 && fr.Dest == TVoRDS::rdsList && !FLists.empty()) {  // "\listsimple"
+    FLists.back().Simple = v != 0;
+  } else if (fr.Dest == TVoRDS::rdsListLevel && !FLists.empty()) {
+    const auto lv = static_cast<std::size_t>(std::clamp(fr.Aux, 0, 8));
+    if (e.DefaultValue == 5) FLists.back().Nfc[lv] = v;                                       // "\levelnfc"
+    else if (e.DefaultValue == 4) FLists.back().Start[lv] = std::clamp(v, 0, 0x7FFFFF);  // "\levelstartat"
   }
+}
+
+void TVoRTFReader::listLevelDone(const Frame& level, const Frame& list) {
+  if (FLists.empty() || level.Aux < 0 || level.Aux > 8) return;
+  ListDef& l = FLists.back();
+  const auto lv = static_cast<std::size_t>(level.Aux);
+  // Only what the level's own group set: indents and font inherited from around the list table
+  // are not the level's.
+  if (level.OwnsPar)
+    for (const auto& [code, value] : FParStates[level.ParIdx].Attrs)
+      if (code == voat::IndentLeft || code == voat::IndentFirst || code == voat::IndentRight)
+        l.ParAttrs[lv].emplace_back(code, value);
+  if (level.CharAttr.Has(voat::CharFont) &&
+      (!list.CharAttr.Has(voat::CharFont) || list.CharAttr.Get(voat::CharFont) != level.CharAttr.Get(voat::CharFont)))
+    l.Font[lv] = level.CharAttr.Get(voat::CharFont) + 1;
 }
 
 void TVoRTFReader::levelTextDone(int level) {
@@ -132,21 +151,41 @@ void TVoRTFReader::pnDone() {
   FPnResult = ns->AddNumberStyle(style, textB, FPn.TextA, {}, FPn.Indent, 0, false, 0, 0);
 }
 
-int TVoRTFReader::numberStyleFor(int ls, int ilvl) {
+TVoRTFReader::ListNumbering TVoRTFReader::numberStyleFor(int ls, int ilvl) {
   TVoRTFNumberStyleCollection* ns = numberStyles();
-  if (!ns) return 0;
+  if (!ns) return {};
   for (const auto& [nr, listId] : FListOverrides) {
     if (nr != ls) continue;
-    for (const ListDef& l : FLists) {
+    for (ListDef& l : FLists) {
       if (l.Id != listId) continue;
-      const int level = std::clamp(ilvl, 0, 8);
-      const auto lv = static_cast<std::size_t>(level);
-      const int nfc = level < l.LevelCount ? l.Nfc[lv] : 0;
-      // Equal styles merge inside the collection, so lists of one format share their style.
-      return ns->AddNumberStyle(numberStyleOfNfc(nfc), l.TextB[lv], l.TextA[lv], {}, 0, 0, false, 0, 0);
+      const bool multi = !l.Simple && l.LevelCount > 1;
+      if (multi && l.Group == 0) {
+        for (int i = 0; i < ns->Count(); ++i) l.Group = std::max(l.Group, ns->Items(i)->Group());
+        ++l.Group;
+      }
+      const int levels = multi ? l.LevelCount : 1;
+      const int level = std::clamp(ilvl, 0, levels - 1);
+      if (l.StyleId[0] == 0) {
+        // The whole group at once, so that every level of the list exists in the model.
+        for (int k = 0; k < levels; ++k) {
+          const auto lv = static_cast<std::size_t>(k);
+          TVoRTFNumberingStyle* e = multi ? ns->AddOutlineStyle(l.Group, k + 1)
+                                          : static_cast<TVoRTFNumberingStyle*>(ns->Add(std::u16string_view()));
+          if (!e) return {};
+          e->SetStyle(numberStyleOfNfc(k < l.LevelCount ? l.Nfc[lv] : 0));
+          if (!l.TextB[lv].empty()) e->SetTextB(l.TextB[lv]);
+          if (!l.TextA[lv].empty()) e->SetTextA(l.TextA[lv]);
+          // Counting starts at 1 anyway; the model has no way to start at 0.
+          if (l.Start[lv] > 1) e->TextStyle().ASet(voat::Number_STARTAT, l.Start[lv]);
+          for (const auto& [code, value] : l.ParAttrs[lv]) e->TextStyle().ASet(code, value);
+          if (l.Font[lv] > 0) e->TextStyle().ASet(voat::CharFont, l.Font[lv] - 1);
+          l.StyleId[lv] = e->FStyleID;
+        }
+      }
+      return {l.StyleId[static_cast<std::size_t>(level)], multi ? level + 1 : 0};
     }
   }
-  return 0;
+  return {};
 }
 
 }  // namespace folion::wp

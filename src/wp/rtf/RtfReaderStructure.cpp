@@ -107,7 +107,10 @@ void TVoRTFReader::applyParState(TParagraph& p, const ParState& s) {
   if (s.PageBreakBefore) p.prop.include(paprNewPage);
   if (s.PnStyle > 0) p.ASet(voat::NumberStyle, s.PnStyle);
   if (s.ListOverride > 0) {
-    if (const int id = numberStyleFor(s.ListOverride, s.ListLevel); id > 0) p.ASet(voat::NumberStyle, id);
+    if (const ListNumbering n = numberStyleFor(s.ListOverride, s.ListLevel); n.Style > 0) {
+      p.ASet(voat::NumberStyle, n.Style);
+      if (n.Level > 0) p.ASet(voat::NumberLevel, n.Level);
+    }
   }
   if (s.Style >= 0) {
     for (const auto& [rtfNr, nr] : FStyleNrMap)

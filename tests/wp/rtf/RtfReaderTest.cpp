@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -511,6 +512,89 @@ TEST(RtfReader, ListTablesGiveParagraphsTheirNumberStyles) {
   EXPECT_EQ(styleOf(ps[2])->Style(), TVoNumberStyle::vo_bullet);
   EXPECT_FALSE(ps[3]->AHasAttrib(voat::NumberStyle));  // no such override
   EXPECT_FALSE(ps[4]->AHasAttrib(voat::NumberStyle));  // "\\pard" ends the list
+}
+
+// A document read with a list table: paragraphs in order and the number style each points to.
+struct ListLoad {
+  TVoRTFProps props;
+  std::unique_ptr<TVoRTFNumberStyleCollection> numbers;
+  std::vector<const TParagraph*> ps;
+  TVoRTFLoadResult r;
+  explicit ListLoad(const std::string& rtf) {
+    props.Init();
+    numbers = std::make_unique<TVoRTFNumberStyleCollection>(props);
+    props.SetNumStyles(numbers.get());
+    TVoRTFReader reader(props);
+    r = reader.Parse(rtf);
+    for (const TParagraph* p = r.Body.get(); p; p = p->NextPar()) ps.push_back(p);
+  }
+  TVoRTFNumberingStyle* style(std::size_t i) const {
+    return dynamic_cast<TVoRTFNumberingStyle*>(numbers->GetStyle(ps.at(i)->AGetDef(voat::NumberStyle, 0)));
+  }
+};
+
+// Two lists of one format: a second list must restart, so it cannot share the first one's styles.
+constexpr const char* kTwoLevelLists =
+    "{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}"
+    "{\\*\\listtable"
+    "{\\list{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}\\li720\\fi-360}"
+    "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}\\f1\\li1440\\fi-360}\\listid1}"
+    "{\\list{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}\\li720\\fi-360}"
+    "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}\\f1\\li1440\\fi-360}\\listid2}"
+    "{\\list\\listsimple1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid3}"
+    "{\\list\\listsimple1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid4}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+    "{\\listoverride\\listid2\\listoverridecount0\\ls2}{\\listoverride\\listid1\\listoverridecount0\\ls3}"
+    "{\\listoverride\\listid3\\listoverridecount0\\ls4}{\\listoverride\\listid4\\listoverridecount0\\ls5}}";
+
+TEST(RtfReader, MultiLevelListsBecomeOutlineGroups) {
+  ListLoad l(wrap(std::string(kTwoLevelLists) +
+                  "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 a1\\par\\pard\\ls2 b\\par\\pard\\ls2\\ilvl1 b1\\par"
+                  "\\pard\\ls3\\ilvl1 a2\\par\\pard\\ls1\\ilvl7 deep\\par\\pard\\ls1\\ilvl-4 neg\\par"));
+  ASSERT_EQ(l.ps.size(), 7u);
+  for (std::size_t i = 0; i < l.ps.size(); ++i) ASSERT_NE(l.style(i), nullptr) << i;
+  const TVoRTFNumberingStyle& a = *l.style(0);
+  const TVoRTFNumberingStyle& a1 = *l.style(1);
+  // One group per list, one style per level; the paragraph names its level (1-based).
+  EXPECT_GT(a.Group(), 0);
+  EXPECT_EQ(a1.Group(), a.Group());
+  EXPECT_EQ(a.LevelInGroup(), 1);
+  EXPECT_EQ(a1.LevelInGroup(), 2);
+  EXPECT_EQ(l.ps[0]->AGetDef(voat::NumberLevel, 0), 1);
+  EXPECT_EQ(l.ps[1]->AGetDef(voat::NumberLevel, 0), 2);
+  EXPECT_EQ(a.Style(), TVoNumberStyle::vo_1);
+  EXPECT_EQ(a1.Style(), TVoNumberStyle::vo_a);
+  EXPECT_EQ(a1.TextA(), u")");
+  // The second list of the same format is a group of its own.
+  EXPECT_NE(l.style(2)->Group(), a.Group());
+  EXPECT_NE(l.style(2)->FStyleID, a.FStyleID);
+  EXPECT_NE(l.style(3)->FStyleID, a1.FStyleID);
+  // A second override of the first list continues it.
+  EXPECT_EQ(l.style(4)->FStyleID, a1.FStyleID);
+  // Levels the list does not define fall back to its deepest one; negative to the first.
+  EXPECT_EQ(l.style(5)->FStyleID, a1.FStyleID);
+  EXPECT_EQ(l.style(6)->FStyleID, a.FStyleID);
+  EXPECT_EQ(l.ps[6]->AGetDef(voat::NumberLevel, 0), 1);
+  // Start value, indents and font of each level live in its style.
+  EXPECT_EQ(a.TextStyle().AGetDef(voat::Number_STARTAT, 0), 3);
+  EXPECT_FALSE(a1.TextStyle().AHasAttrib(voat::Number_STARTAT));  // 1 is where counting starts anyway
+  EXPECT_EQ(a.TextStyle().AGetDef(voat::IndentLeft, 0), 720);
+  EXPECT_EQ(a1.TextStyle().AGetDef(voat::IndentLeft, 0), 1440);
+  EXPECT_EQ(a1.TextStyle().AGetDef(voat::IndentFirst, 0), -360);
+  EXPECT_EQ(a1.Font(), u"Symbol");
+  EXPECT_EQ(a.Font(), u"");
+}
+
+TEST(RtfReader, SingleLevelListsOfOneFormatStayApart) {
+  ListLoad l(wrap(std::string(kTwoLevelLists) + "\\pard\\ls4 x\\par\\pard\\ls4\\ilvl2 y\\par\\pard\\ls5 z\\par"));
+  ASSERT_EQ(l.ps.size(), 3u);
+  ASSERT_NE(l.style(0), nullptr);
+  ASSERT_NE(l.style(2), nullptr);
+  EXPECT_EQ(l.style(0)->Style(), TVoNumberStyle::vo_bullet);
+  EXPECT_EQ(l.style(0)->Group(), 0);
+  EXPECT_FALSE(l.ps[0]->AHasAttrib(voat::NumberLevel));
+  EXPECT_EQ(l.style(1), l.style(0));  // "\ilvl" means nothing in a single-level list
+  EXPECT_NE(l.style(2), l.style(0));
 }
 
 TEST(RtfReader, OldStyleNumberingGivesNumberStyles) {
