@@ -3,6 +3,7 @@
 // format name, content or file extension. Formats register through one explicit function each
 // (called at start-up), never by static initialisers, which linkers drop from static libraries.
 
+#include "wp/io/ObjectClasses.h"
 #include "wp/io/ReaderWriterClass.h"
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace folion::wp {
 
@@ -39,6 +41,22 @@ public:
   void UnRegisterReader(std::span<const std::string> classNames);
   void UnRegisterWriter(std::span<const std::string> classNames);
 
+  // Object classes go into the process-wide object registry as well, so that streams name them.
+  // A class registered again moves to the end of the list.
+  void RegisterVoObject(std::span<const TVoObjectClassEntry> classes);
+  void UnRegisterVoObject(std::span<const std::string> classNames);
+  void RegisterParEditor(std::span<const TVoParEditorClass> classes);
+  void UnRegisterParEditor(std::span<const std::string> classNames);
+  // The first editor class whose reported name is InplaceClass.
+  std::optional<TVoParEditorClass> FindParEditor(std::string_view InplaceClass) const;
+  // One leading "." is dropped. The hook first; no extension gives the default image class;
+  // else the last registered class whose objects take the extension; else "TVoObject" for
+  // that very name (any case).
+  TVoObjectClassRef GetVoObjectForExtension(const IVoIODocument* RTFData, std::string_view FileExtension) const;
+  void SetOnCreateObject(TVoCreateObjectHook hook);
+  void SetDefaultImageClass(std::string className);
+  std::string DefaultImageClass() const;
+
   // Choosing a class. `data` is the input from its current position.
   TVoReaderChoice GetReaderClass(std::string_view data, std::string_view aTextLoadFormat,
                                  std::string_view FFileExtension) const;
@@ -55,6 +73,10 @@ private:
   // Shared so that a chosen class outlives a concurrent unregistration.
   std::vector<std::shared_ptr<const TVoTextReaderClass>> FReaderList;
   std::vector<std::shared_ptr<const TVoTextWriterClass>> FWriterList;
+  std::vector<std::string> FVoObjectList;  // class names in registration order
+  std::vector<TVoParEditorClass> FParEditorList;
+  std::shared_ptr<const TVoCreateObjectHook> FOnCreateObject;
+  std::string FDefaultImageClass;
 };
 
 // Format text helpers shared by the choice and the load/save flows.

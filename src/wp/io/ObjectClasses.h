@@ -1,0 +1,46 @@
+#pragma once
+// Embedded object classes and in-place paragraph editor classes as the format environment lists
+// them. Object factories live in the process-wide object class registry; the environment keeps
+// the order in which its modules registered them, which decides the choice by extension.
+
+#include "wp/model/textobjects/VoObjectRegistry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folion::wp {
+
+class IVoIODocument;
+
+// An object class to register: its name, the data formats the registry creates it for, and
+// its factory.
+struct TVoObjectClassEntry {
+  std::string ClassName;
+  std::vector<std::string> Extensions;  // "PNG", "EMF"
+  TVoObjectClassRegistry::Factory Create;
+};
+
+// The answer of a choice by extension: a class name (empty: none).
+struct TVoObjectClassRef {
+  std::string ClassName;
+
+  explicit operator bool() const noexcept { return !ClassName.empty(); }
+  // A new object of the class; the base object for "TVoObject" when no class of that name is
+  // registered; nullptr when the class is gone.
+  std::unique_ptr<TVoObject> Create() const;
+};
+
+// The host's say before the lists are searched; an empty answer leaves the choice to them.
+using TVoCreateObjectHook = std::function<TVoObjectClassRef(const IVoIODocument* RTFData, std::string_view ext)>;
+
+// An in-place paragraph editor class: its class name and the name it reports, which paragraphs
+// store to ask for it.
+struct TVoParEditorClass {
+  std::string ClassName;
+  std::string InplaceName;
+};
+
+}  // namespace folion::wp

@@ -1,0 +1,124 @@
+#include "wp/io/BasicEnviroment.h"
+
+#include "platform/text/CaseMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace folion::wp::test {
+namespace {
+
+// Object classes whose class test is the extension list they were made with.
+template <const char* Name>
+class FakeObject : public TVoObject {
+public:
+  std::string ClassName() const override { return Name; }
+  bool UseForExtension(std::string_view ext) const override {
+    for (std::string_view e : exts)
+      if (platform::asciiEqualsIgnoreCase(e, ext)) return true;
+    return false;
+  }
+  static inline std::vector<std::string_view> exts;
+};
+constexpr char kPng[] = "TFakeObjPng";
+constexpr char kAny[] = "TFakeObjAnyImage";
+using PngObject = FakeObject<kPng>;
+using AnyObject = FakeObject<kAny>;
+
+class ObjectClasses : public ::testing::Test {
+protected:
+  ObjectClasses() {
+    PngObject::exts = {"PNG"};
+    AnyObject::exts = {"PNG", "GIF"};
+    env.RegisterVoObject(entries);
+  }
+  ~ObjectClasses() override { env.UnRegisterVoObject(names); }
+  std::string forExt(std::string_view ext) { return env.GetVoObjectForExtension(nullptr, ext).ClassName; }
+
+  const std::array<TVoObjectClassEntry, 2> entries{{
+      {kPng, {"PNG"}, [] { return std::make_unique<PngObject>(); }},
+      {kAny, {"PNG", "GIF"}, [] { return std::make_unique<AnyObject>(); }},
+  }};
+  const std::array<std::string, 2> names{kPng, kAny};
+  TQuilletBasicEnviroment env;
+};
+
+TEST_F(ObjectClasses, ChoosesTheLastClassThatTakesTheExtension) {
+  struct Case {
+    const char* ext;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"png", kAny},  {".PNG", kAny},     {"gif", kAny},  {"emf", ""},
+      {"tvoobject", "TVoObject"}, {".TVoObject", "TVoObject"}, {"..png", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(forExt(c.ext), c.expected) << c.ext;
+  // Registering again moves a class to the end.
+  env.RegisterVoObject(std::span(entries).first(1));
+  EXPECT_EQ(forExt("png"), kPng);
+  EXPECT_EQ(forExt("gif"), kAny);
+}
+
+TEST_F(ObjectClasses, ChosenClassesCreateTheirObjects) {
+  // The classes live in the process-wide registry, so object streams can name them.
+  EXPECT_TRUE(TVoObjectClassRegistry::Instance().IsRegistered(kAny));
+  auto obj = env.GetVoObjectForExtension(nullptr, "gif").Create();
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->ClassName(), kAny);
+  auto base = env.GetVoObjectForExtension(nullptr, "TVOOBJECT").Create();
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->ClassName(), "TVoObject");
+  EXPECT_EQ(TVoObjectClassRef{}.Create(), nullptr);
+}
+
+TEST_F(ObjectClasses, NoExtensionGivesTheDefaultImageClass) {
+  EXPECT_EQ(forExt(""), "");
+  env.SetDefaultImageClass(kPng);
+  EXPECT_EQ(forExt(""), kPng);
+  EXPECT_EQ(forExt("."), kPng);
+}
+
+TEST_F(ObjectClasses, TheHookIsAskedFirst) {
+  std::string asked;
+  env.SetOnCreateObject([&](const IVoIODocument*, std::string_view ext) {
+    asked = ext;
+    return ext == "GIF" ? TVoObjectClassRef{kPng} : TVoObjectClassRef{};
+  });
+  EXPECT_EQ(forExt(".GIF"), kPng);
+  EXPECT_EQ(asked, "GIF");
+  // An empty answer leaves the choice to the lists.
+  EXPECT_EQ(forExt("gif"), kAny);
+  env.SetOnCreateObject(nullptr);
+  EXPECT_EQ(forExt("GIF"), kAny);
+}
+
+TEST_F(ObjectClasses, UnregisteredClassesAreGoneEverywhere) {
+  env.UnRegisterVoObject(std::span(names).last(1));
+  EXPECT_EQ(forExt("gif"), "");
+  EXPECT_EQ(forExt("png"), kPng);
+  EXPECT_FALSE(TVoObjectClassRegistry::Instance().IsRegistered(kAny));
+  EXPECT_TRUE(TVoObjectClassRegistry::Instance().IsRegistered(kPng));
+  // Classes this environment never registered stay in the process-wide registry.
+  TVoObjectClassRegistry::Instance().Register("TFakeObjForeign", {}, [] { return std::make_unique<PngObject>(); });
+  const std::string foreign[] = {"TFakeObjForeign"};
+  env.UnRegisterVoObject(foreign);
+  EXPECT_TRUE(TVoObjectClassRegistry::Instance().IsRegistered("TFakeObjForeign"));
+  TVoObjectClassRegistry::Instance().Unregister("TFakeObjForeign");
+}
+
+TEST(ParEditors, FindsTheFirstClassByReportedName) {
+  TQuilletBasicEnviroment env;
+  const TVoParEditorClass editors[] = {{"TChartEditor", "chart"}, {"TOtherChart", "chart"}, {"TCalc", "calc"}};
+  env.RegisterParEditor(editors);
+  ASSERT_TRUE(env.FindParEditor("chart"));
+  EXPECT_EQ(env.FindParEditor("chart")->ClassName, "TChartEditor");
+  EXPECT_EQ(env.FindParEditor("calc")->ClassName, "TCalc");
+  EXPECT_FALSE(env.FindParEditor("none"));
+  const std::string gone[] = {"TChartEditor"};
+  env.UnRegisterParEditor(gone);
+  EXPECT_EQ(env.FindParEditor("chart")->ClassName, "TOtherChart");
+}
+
+}  // namespace
+}  // namespace folion::wp::test
