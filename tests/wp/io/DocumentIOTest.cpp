@@ -145,8 +145,14 @@ protected:
 };
 
 TEST_F(DocumentTargets, FindsNamedParagraphsAndPairsInAnyCase) {
+  // A child paragraph is searched before the parent's next sibling.
+  TParagraph* inner = doc.Body()->FirstPar()->AppendChild();
+  ASSERT_NE(inner, nullptr);
+  inner->SetVoATName(u"Inner");
   TVoDocumentIO io(doc);
   TVoIORange r;
+  ASSERT_TRUE(io.FindTarget('@', u"INNER", r));
+  EXPECT_EQ(r.ParS, inner);
   ASSERT_TRUE(io.FindTarget('@', u"hello", r));
   EXPECT_EQ(r.Block, doc.Body());
   EXPECT_EQ(r.ParS, named);
