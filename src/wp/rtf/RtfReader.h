@@ -264,7 +264,9 @@ private:
     int LevelCount = 0;
     std::array<int, 9> Nfc{};
     std::array<std::u16string, 9> TextB, TextA;  // around the level's number
+    std::array<std::u16string, 9> Text;          // the whole text when it shows several levels' numbers
     std::array<int, 9> Start{};                  // "\levelstartat"; 0 = not given
+    std::array<int, 9> Jc{}, Indent{}, Space{};  // "\leveljc", "\levelindent", "\levelspace"
     std::array<std::vector<std::pair<int, int>>, 9> ParAttrs;  // indents read inside the level
     std::array<int, 9> Font{};                   // document font index + 1; 0 = none
     bool Simple = false;                         // "\listsimple1": one level whatever follows

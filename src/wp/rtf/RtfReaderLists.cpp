@@ -89,6 +89,9 @@ void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
     const auto lv = static_cast<std::size_t>(std::clamp(fr.Aux, 0, 8));
     if (e.DefaultValue == 5) FLists.back().Nfc[lv] = v;                                       // "\levelnfc"
     else if (e.DefaultValue == 4) FLists.back().Start[lv] = std::clamp(v, 0, 0x7FFFFF);  // "\levelstartat"
+    else if (e.DefaultValue == 6) FLists.back().Jc[lv] = std::clamp(v, 0, 2);            // "\leveljc"
+    else if (e.DefaultValue == 8) FLists.back().Indent[lv] = std::clamp(v, 0, 0x7FFFFF);  // "\levelindent"
+    else if (e.DefaultValue == 9) FLists.back().Space[lv] = std::clamp(v, 0, 0x7FFFFF);   // "\levelspace"
   }
 }
 
@@ -114,14 +117,17 @@ void TVoRTFReader::levelTextDone(int level) {
   FCollect.clear();
   if (FLists.empty() || t.empty() || level < 0 || level > 8) return;
   const std::u16string body = t.substr(1, std::min<std::size_t>(t[0], t.size() - 1));
-  std::size_t first = std::u16string::npos, last = 0;
+  std::size_t first = std::u16string::npos, last = 0, numbers = 0;
   for (std::size_t i = 0; i < body.size(); ++i)
     if (body[i] < 9) {
       if (first == std::u16string::npos) first = i;
       last = i;
+      ++numbers;
     }
   if (first == std::u16string::npos) return;  // a bullet: the format draws it
   ListDef& l = FLists.back();
+  // "1.2.": before/after text cannot hold the numbers of the levels above.
+  if (numbers > 1) l.Text[static_cast<std::size_t>(level)] = body;
   l.TextB[static_cast<std::size_t>(level)] = body.substr(0, first);
   l.TextA[static_cast<std::size_t>(level)] = body.substr(last + 1);
 }
@@ -175,6 +181,10 @@ TVoRTFReader::ListNumbering TVoRTFReader::numberStyleFor(int ls, int ilvl) {
           e->SetStyle(numberStyleOfNfc(k < l.LevelCount ? l.Nfc[lv] : 0));
           if (!l.TextB[lv].empty()) e->SetTextB(l.TextB[lv]);
           if (!l.TextA[lv].empty()) e->SetTextA(l.TextA[lv]);
+          if (!l.Text[lv].empty()) e->SetNumberText(l.Text[lv]);
+          if (l.Jc[lv] > 0) e->TextStyle().ASet(voat::Number_ALIGN, l.Jc[lv]);
+          if (l.Indent[lv] > 0) e->SetIndent(l.Indent[lv]);
+          if (l.Space[lv] > 0) e->TextStyle().ASet(voat::Number_SPACE, l.Space[lv]);
           // Counting starts at 1 anyway; the model has no way to start at 0.
           if (l.Start[lv] > 1) e->TextStyle().ASet(voat::Number_STARTAT, l.Start[lv]);
           for (const auto& [code, value] : l.ParAttrs[lv]) e->TextStyle().ASet(code, value);

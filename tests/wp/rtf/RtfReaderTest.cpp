@@ -540,7 +540,7 @@ constexpr const char* kTwoLevelLists =
     "{\\list{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}\\li720\\fi-360}"
     "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}\\f1\\li1440\\fi-360}\\listid1}"
     "{\\list{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}\\li720\\fi-360}"
-    "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}\\f1\\li1440\\fi-360}\\listid2}"
+    "{\\listlevel\\levelnfc0\\leveljc2\\levelindent250\\levelspace120{\\leveltext\\'04\\'00.\\'01.;}}\\listid2}"
     "{\\list\\listsimple1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid3}"
     "{\\list\\listsimple1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid4}}"
     "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
@@ -569,6 +569,14 @@ TEST(RtfReader, MultiLevelListsBecomeOutlineGroups) {
   EXPECT_NE(l.style(2)->Group(), a.Group());
   EXPECT_NE(l.style(2)->FStyleID, a.FStyleID);
   EXPECT_NE(l.style(3)->FStyleID, a1.FStyleID);
+  // A level text that shows the numbers of the levels above is kept whole; alignment and spacing.
+  const TVoRTFNumberingStyle& b1 = *l.style(3);
+  EXPECT_EQ(b1.NumberText(), u"{1}.{2}.");  // the level numbers in their written form
+  EXPECT_EQ(b1.TextStyle().AGetDef(voat::Number_ALIGN, 0), 2);
+  EXPECT_EQ(b1.Indent(), 250);
+  EXPECT_EQ(b1.TextStyle().AGetDef(voat::Number_SPACE, 0), 120);
+  EXPECT_FALSE(a1.TextStyle().AHasAttrib(voat::Number_ALIGN));
+  EXPECT_EQ(a1.NumberText(), u"");
   // A second override of the first list continues it.
   EXPECT_EQ(l.style(4)->FStyleID, a1.FStyleID);
   // Levels the list does not define fall back to its deepest one; negative to the first.
