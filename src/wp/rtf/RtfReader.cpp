@@ -195,6 +195,8 @@ void TVoRTFReader::reset() {
   FStyleInfos.clear();
   FStyleNrMap.clear();
   FLists.clear();
+  FListOfLs.clear();
+  FListIndexDirty = true;
   FListOverrides.clear();
   FStack.emplace_back();
   setCodePage(FDocCodePage);

@@ -276,6 +276,10 @@ private:
   };
   std::vector<ListDef> FLists;
   std::vector<std::pair<int, int>> FListOverrides;  // "\ls" number → list id
+  // "\ls" number → index into FLists, rebuilt after the tables change: a scan per paragraph
+  // would make many lists times many paragraphs quadratic.
+  std::unordered_map<int, std::size_t> FListOfLs;
+  bool FListIndexDirty = true;
   struct PnDef {
     int Mode = 1;  // the value of the "\pn…" format word
     int Indent = 0;

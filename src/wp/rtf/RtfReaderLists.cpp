@@ -46,6 +46,7 @@ bool TVoRTFReader::listDestination(const TVoRTFTagParams& e) {
     case A::DstList:
       if (fr.Dest != TVoRDS::rdsListtable || FLists.size() >= FOptions.Limits.maxEntries) return false;
       FLists.emplace_back();
+      FListIndexDirty = true;
       fr.Dest = TVoRDS::rdsList;
       return true;
     case A::DstListLevel:
@@ -71,6 +72,7 @@ bool TVoRTFReader::listDestination(const TVoRTFTagParams& e) {
     case A::DstListOverride:
       if (fr.Dest != TVoRDS::rdsListOverrideTable || FListOverrides.size() >= FOptions.Limits.maxEntries) return false;
       FListOverrides.emplace_back(0, 0);
+      FListIndexDirty = true;
       fr.Dest = TVoRDS::rdsListOverride;
       return true;
     default:
@@ -81,6 +83,7 @@ bool TVoRTFReader::listDestination(const TVoRTFTagParams& e) {
 void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
   const Frame& fr = FStack.back();
   if (e.DefaultValue == 0) {  // "\listid"
+    FListIndexDirty = true;
     if (fr.Dest == TVoRDS::rdsList && !FLists.empty()) FLists.back().Id = v;
     else if (fr.Dest == TVoRDS::rdsListOverride && !FListOverrides.empty()) FListOverrides.back().second = v;
   } else if (e.DefaultValue == 2 && fr.Dest == TVoRDS::rdsList && !FLists.empty()) {  // "\listsimple"
@@ -160,42 +163,47 @@ void TVoRTFReader::pnDone() {
 TVoRTFReader::ListNumbering TVoRTFReader::numberStyleFor(int ls, int ilvl) {
   TVoRTFNumberStyleCollection* ns = numberStyles();
   if (!ns) return {};
-  for (const auto& [nr, listId] : FListOverrides) {
-    if (nr != ls) continue;
-    for (ListDef& l : FLists) {
-      if (l.Id != listId) continue;
-      const bool multi = !l.Simple && l.LevelCount > 1;
-      if (multi && l.Group == 0) {
-        for (int i = 0; i < ns->Count(); ++i) l.Group = std::max(l.Group, ns->Items(i)->Group());
-        ++l.Group;
-      }
-      const int levels = multi ? l.LevelCount : 1;
-      const int level = std::clamp(ilvl, 0, levels - 1);
-      if (l.StyleId[0] == 0) {
-        // The whole group at once, so that every level of the list exists in the model.
-        for (int k = 0; k < levels; ++k) {
-          const auto lv = static_cast<std::size_t>(k);
-          TVoRTFNumberingStyle* e = multi ? ns->AddOutlineStyle(l.Group, k + 1)
-                                          : static_cast<TVoRTFNumberingStyle*>(ns->Add(std::u16string_view()));
-          if (!e) return {};
-          e->SetStyle(numberStyleOfNfc(k < l.LevelCount ? l.Nfc[lv] : 0));
-          if (!l.TextB[lv].empty()) e->SetTextB(l.TextB[lv]);
-          if (!l.TextA[lv].empty()) e->SetTextA(l.TextA[lv]);
-          if (!l.Text[lv].empty()) e->SetNumberText(l.Text[lv]);
-          if (l.Jc[lv] > 0) e->TextStyle().ASet(voat::Number_ALIGN, l.Jc[lv]);
-          if (l.Indent[lv] > 0) e->SetIndent(l.Indent[lv]);
-          if (l.Space[lv] > 0) e->TextStyle().ASet(voat::Number_SPACE, l.Space[lv]);
-          // Counting starts at 1 anyway; the model has no way to start at 0.
-          if (l.Start[lv] > 1) e->TextStyle().ASet(voat::Number_STARTAT, l.Start[lv]);
-          for (const auto& [code, value] : l.ParAttrs[lv]) e->TextStyle().ASet(code, value);
-          if (l.Font[lv] > 0) e->TextStyle().ASet(voat::CharFont, l.Font[lv] - 1);
-          l.StyleId[lv] = e->FStyleID;
-        }
-      }
-      return {l.StyleId[static_cast<std::size_t>(level)], multi ? level + 1 : 0};
+  if (FListIndexDirty) {
+    // The first list of an id and the first override of a number whose list exists win.
+    std::unordered_map<int, std::size_t> byId;
+    for (std::size_t i = 0; i < FLists.size(); ++i) byId.try_emplace(FLists[i].Id, i);
+    FListOfLs.clear();
+    for (const auto& [nr, listId] : FListOverrides)
+      if (const auto it = byId.find(listId); it != byId.end()) FListOfLs.try_emplace(nr, it->second);
+    FListIndexDirty = false;
+  }
+  const auto found = FListOfLs.find(ls);
+  if (found == FListOfLs.end() || found->second >= FLists.size()) return {};
+  ListDef& l = FLists[found->second];
+  const bool multi = !l.Simple && l.LevelCount > 1;
+  if (multi && l.Group == 0) {
+    for (int i = 0; i < ns->Count(); ++i) l.Group = std::max(l.Group, ns->Items(i)->Group());
+    ++l.Group;
+  }
+  const int levels = multi ? l.LevelCount : 1;
+  const int level = std::clamp(ilvl, 0, levels - 1);
+  if (l.StyleId[0] == 0) {
+    // The whole group at once, so that every level of the list exists in the model.
+    for (int k = 0; k < levels; ++k) {
+      const auto lv = static_cast<std::size_t>(k);
+      TVoRTFNumberingStyle* e = multi ? ns->AddOutlineStyle(l.Group, k + 1)
+                                      : static_cast<TVoRTFNumberingStyle*>(ns->Add(std::u16string_view()));
+      if (!e) return {};
+      e->SetStyle(numberStyleOfNfc(k < l.LevelCount ? l.Nfc[lv] : 0));
+      if (!l.TextB[lv].empty()) e->SetTextB(l.TextB[lv]);
+      if (!l.TextA[lv].empty()) e->SetTextA(l.TextA[lv]);
+      if (!l.Text[lv].empty()) e->SetNumberText(l.Text[lv]);
+      if (l.Jc[lv] > 0) e->TextStyle().ASet(voat::Number_ALIGN, l.Jc[lv]);
+      if (l.Indent[lv] > 0) e->SetIndent(l.Indent[lv]);
+      if (l.Space[lv] > 0) e->TextStyle().ASet(voat::Number_SPACE, l.Space[lv]);
+      // Counting starts at 1 anyway; the model has no way to start at 0.
+      if (l.Start[lv] > 1) e->TextStyle().ASet(voat::Number_STARTAT, l.Start[lv]);
+      for (const auto& [code, value] : l.ParAttrs[lv]) e->TextStyle().ASet(code, value);
+      if (l.Font[lv] > 0) e->TextStyle().ASet(voat::CharFont, l.Font[lv] - 1);
+      l.StyleId[lv] = e->FStyleID;
     }
   }
-  return {};
+  return {l.StyleId[static_cast<std::size_t>(level)], multi ? level + 1 : 0};
 }
 
 }  // namespace folion::wp

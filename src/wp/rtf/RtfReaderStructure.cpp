@@ -529,6 +529,7 @@ void TVoRTFReader::parProperty(const TVoRTFTagParams& e, int v, bool hasParam, b
     case A::ListOverride:
       if (fr.Dest == TVoRDS::rdsListOverride) {
         if (!FListOverrides.empty()) FListOverrides.back().first = v;
+        FListIndexDirty = true;
         return;
       }
       if (fr.Dest == TVoRDS::rdsNorm && !fr.InStyleEntry) writablePar().ListOverride = std::max(v, 0);
