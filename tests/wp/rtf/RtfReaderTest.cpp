@@ -605,6 +605,29 @@ TEST(RtfReader, SingleLevelListsOfOneFormatStayApart) {
   EXPECT_NE(l.style(2), l.style(0));
 }
 
+TEST(RtfReader, HostileListTablesAreBounded) {
+  std::string tenLevels = "{\\list";
+  for (int i = 0; i < 12; ++i) tenLevels += "{\\listlevel\\levelnfc4\\levelstartat99999999999\\leveljc-7\\li-99999999999}";
+  tenLevels += "\\listid1}";
+  ListLoad l(wrap("{\\*\\listtable{\\listlevel\\levelnfc2}" + tenLevels +
+                  "{\\list{\\listlevel{\\leveltext\\'ff\\'08\\'00;}}{\\listlevel}\\listid1}{\\list\\listid2}}"
+                  "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}"
+                  "{\\listoverride\\listid1\\ls2}}"
+                  "\\pard\\ls1\\ilvl99999 a\\par\\pard\\ls2 b\\par\\pard\\ls1\\ilvl1 c\\par"));
+  ASSERT_EQ(l.ps.size(), 3u);
+  ASSERT_NE(l.style(0), nullptr);
+  // Nine levels at most; the deepest takes what lies beyond.
+  EXPECT_EQ(l.style(0)->LevelInGroup(), 9);
+  EXPECT_EQ(l.ps[0]->AGetDef(voat::NumberLevel, 0), 9);
+  EXPECT_EQ(l.style(0)->TextStyle().AGetDef(voat::Number_STARTAT, 0), 0x7FFFFF);
+  EXPECT_FALSE(l.style(0)->TextStyle().AHasAttrib(voat::Number_ALIGN));
+  // The first list of an id wins; the first override of a number wins; a list without levels
+  // numbers in decimal.
+  ASSERT_NE(l.style(1), nullptr);
+  EXPECT_EQ(l.style(1)->Style(), TVoNumberStyle::vo_1);
+  EXPECT_EQ(l.style(2)->Group(), l.style(0)->Group());
+}
+
 TEST(RtfReader, OldStyleNumberingGivesNumberStyles) {
   TVoRTFProps props;
   props.Init();
