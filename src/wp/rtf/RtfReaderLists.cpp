@@ -104,10 +104,13 @@ void TVoRTFReader::listLevelDone(const Frame& level, const Frame& list) {
   const auto lv = static_cast<std::size_t>(level.Aux);
   // Only what the level's own group set: indents and font inherited from around the list table
   // are not the level's.
-  if (level.OwnsPar)
+  if (level.OwnsPar) {
+    const auto& around = FParStates[list.ParIdx].Attrs;
     for (const auto& [code, value] : FParStates[level.ParIdx].Attrs)
-      if (code == voat::IndentLeft || code == voat::IndentFirst || code == voat::IndentRight)
+      if ((code == voat::IndentLeft || code == voat::IndentFirst || code == voat::IndentRight) &&
+          std::find(around.begin(), around.end(), std::pair<int, int>(code, value)) == around.end())
         l.ParAttrs[lv].emplace_back(code, value);
+  }
   if (level.CharAttr.Has(voat::CharFont) &&
       (!list.CharAttr.Has(voat::CharFont) || list.CharAttr.Get(voat::CharFont) != level.CharAttr.Get(voat::CharFont)))
     l.Font[lv] = level.CharAttr.Get(voat::CharFont) + 1;

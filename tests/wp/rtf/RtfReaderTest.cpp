@@ -548,7 +548,8 @@ constexpr const char* kTwoLevelLists =
     "{\\listoverride\\listid3\\listoverridecount0\\ls4}{\\listoverride\\listid4\\listoverridecount0\\ls5}}";
 
 TEST(RtfReader, MultiLevelListsBecomeOutlineGroups) {
-  ListLoad l(wrap(std::string(kTwoLevelLists) +
+  // "\\ri" around the list table is not the levels' own.
+  ListLoad l(wrap("\\ri77" + std::string(kTwoLevelLists) +
                   "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 a1\\par\\pard\\ls2 b\\par\\pard\\ls2\\ilvl1 b1\\par"
                   "\\pard\\ls3\\ilvl1 a2\\par\\pard\\ls1\\ilvl7 deep\\par\\pard\\ls1\\ilvl-4 neg\\par"));
   ASSERT_EQ(l.ps.size(), 7u);
@@ -589,6 +590,7 @@ TEST(RtfReader, MultiLevelListsBecomeOutlineGroups) {
   EXPECT_EQ(a.TextStyle().AGetDef(voat::IndentLeft, 0), 720);
   EXPECT_EQ(a1.TextStyle().AGetDef(voat::IndentLeft, 0), 1440);
   EXPECT_EQ(a1.TextStyle().AGetDef(voat::IndentFirst, 0), -360);
+  EXPECT_FALSE(a1.TextStyle().AHasAttrib(voat::IndentRight));
   EXPECT_EQ(a1.Font(), u"Symbol");
   EXPECT_EQ(a.Font(), u"");
 }
