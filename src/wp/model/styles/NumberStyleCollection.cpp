@@ -578,7 +578,7 @@ TVoRTFNumberingStyle* TVoRTFNumberStyleCollection::ElementOf(const TVoTextStyle&
 TVoTextStyle* TVoRTFNumberStyleCollection::FindParNumberStyle(const TVoTextStyle& holder) {
   int level = 0;
   bool skip = false;
-  TVoRTFNumberingStyle* e = FindParNumberStyle(holder, level, skip);
+  TVoRTFNumberingStyle* e = FindParNumberStyle(holder, level, skip, HolderOptions(holder));
   return e ? &e->TextStyleVisual() : nullptr;
 }
 
@@ -598,7 +598,7 @@ int TVoRTFNumberStyleCollection::FirstStyleOfOutlineGroup() {
 void TVoRTFNumberStyleCollection::ApplyIndents(TVoTextStyle& holder) {
   int level = 0;
   bool skip = false;
-  if (TVoRTFNumberingStyle* e = FindParNumberStyle(holder, level, skip)) {
+  if (TVoRTFNumberingStyle* e = FindParNumberStyle(holder, level, skip, HolderOptions(holder))) {
     e->ApplyIndents(&holder);
   } else {
     holder.ADel(voat::IndentLeft);
