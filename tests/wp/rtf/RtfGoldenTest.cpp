@@ -1,6 +1,7 @@
 // Every corpus RTF, loaded into a document through the format registry, against its reviewed
-// canonical dump in tests/wp/rtf/golden/. FOLION_UPDATE_GOLDENS=1 writes the dumps afresh
-// (review the diff before committing).
+// canonical dump in tests/wp/rtf/golden/: one golden per corpus source (the file name's part
+// before the first "-"), each file's dump under a "=== name" line in name order.
+// FOLION_UPDATE_GOLDENS=1 writes the dumps afresh (review the diff before committing).
 
 #include "wp/dump/DocumentDump.h"
 #include "wp/dump/GoldenFile.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,15 +44,18 @@ TEST(RtfGolden, CorpusDumpsAreStable) {
     if (e.path().extension() == ".rtf") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   ASSERT_FALSE(files.empty());
+  std::map<std::string, std::string> dumpsBySource;
   for (const auto& f : files) {
     SCOPED_TRACE(f.string());
+    const std::string name = f.filename().string();
     const std::string bytes = readAll(f);
     platform::ReadOnlyMemoryStream in(bytes);
     TVoRTFDataCollectionBase doc;
-    ASSERT_NO_THROW(formats::loadDocument(doc, in, "", platform::utf8ToUtf16(f.filename().string()), registry));
-    const std::string got = dump::dumpDocument(doc);
-    EXPECT_EQ(dump::compareWithGolden(got, fs::path("tests/wp/rtf/golden") / (f.stem().string() + ".txt")), "");
+    ASSERT_NO_THROW(formats::loadDocument(doc, in, "", platform::utf8ToUtf16(name), registry));
+    dumpsBySource[name.substr(0, name.find('-'))] += "=== " + name + "\n" + dump::dumpDocument(doc);
   }
+  for (const auto& [source, text] : dumpsBySource)
+    EXPECT_EQ(dump::compareWithGolden(text, fs::path("tests/wp/rtf/golden") / (source + ".txt")), "");
 }
 
 }  // namespace
