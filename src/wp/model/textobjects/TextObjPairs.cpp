@@ -17,6 +17,23 @@ std::int32_t tagOf(TVoTextObj* o) {
   return e ? e->Tag() : 0;
 }
 
+// One object met while searching from `self` towards its partner: with a tag, the object with
+// the same tag; otherwise the first `endMode` object of the same kind that is not nested inside
+// another pair (`nestMode` objects of that kind open a nesting level).
+bool isPartner(const TVoTextObjEx& self, std::int32_t tag, TVoTextObj* o, TVoTextObjModeBit nestMode,
+               TVoTextObjModeBit endMode, int& depth) {
+  if (!o || o == &self) return false;
+  if (tag != 0) return tagOf(o) == tag;
+  if (o->ObjType() != self.ObjType() || tagOf(o) != 0) return false;
+  if (o->HasMode(nestMode)) {
+    ++depth;
+  } else if (o->HasMode(endMode)) {
+    if (depth == 1) return true;
+    --depth;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool TVoTextObjEx::IsStartTag() const noexcept {
@@ -39,18 +56,7 @@ TVoTextObjLocation TVoTextObjEx::GetEndTag() const {
   for (TParagraph* p = par; p; p = p->Next(), i = 0) {
     for (; i < p->CharCount(); ++i) {
       TVoTextObj* o = p->GetObjectRef(i);
-      if (!o || o == this) continue;
-      if (FTag != 0) {
-        if (tagOf(o) == FTag) return {p, i, o};
-        continue;
-      }
-      if (o->ObjType() != ObjType() || tagOf(o) != 0) continue;
-      if (o->HasMode(voobjIsOpening)) {
-        ++depth;
-      } else if (o->HasMode(voobjIsClosing)) {
-        if (depth == 1) return {p, i, o};
-        --depth;
-      }
+      if (isPartner(*this, FTag, o, voobjIsOpening, voobjIsClosing, depth)) return {p, i, o};
     }
   }
   return {};
@@ -68,18 +74,7 @@ TVoTextObjLocation TVoTextObjEx::GetStartTag() const {
   for (TParagraph* p = par; p;) {
     for (; i >= 0; --i) {
       TVoTextObj* o = p->GetObjectRef(i);
-      if (!o || o == this) continue;
-      if (FTag != 0) {
-        if (tagOf(o) == FTag) return {p, i, o};
-        continue;
-      }
-      if (o->ObjType() != ObjType() || tagOf(o) != 0) continue;
-      if (o->HasMode(voobjIsClosing)) {
-        ++depth;
-      } else if (o->HasMode(voobjIsOpening)) {
-        if (depth == 1) return {p, i, o};
-        --depth;
-      }
+      if (isPartner(*this, FTag, o, voobjIsClosing, voobjIsOpening, depth)) return {p, i, o};
     }
     p = p->prev();
     if (p) i = p->CharCount() - 1;
