@@ -235,9 +235,11 @@ void TVoRTFReader::charProperty(const TVoRTFTagParams& e, int v, bool hasParam) 
       f.AttrDirty = true;
       return;
     case A::CharStyle:
-      if (f.InStyleEntry) {
-        FStyleEntry.Number = v;
-        FStyleEntry.IsCharStyle = true;
+      if (f.InStyleEntry) return styleEntryWord(e, v);
+      if (FOptions.NoCharStyles) return;
+      if (const int nr = docStyleFor(v, true); nr > 0) {
+        ca.Set(voat::CharStyleSheet, static_cast<std::uint16_t>(std::min(nr, 0xFFFF)));
+        f.AttrDirty = true;
       }
       return;
     case A::SoftHyphen:
