@@ -207,7 +207,6 @@ void TVoRTFReader::reset() {
   FCharStyleIndex.clear();
   FStyleDocNr.clear();
   FStyleWritten.clear();
-  FStyleSheetDone = false;
   FLists.clear();
   FListOfLs.clear();
   FListIndexDirty = true;

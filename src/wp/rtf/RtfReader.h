@@ -290,7 +290,6 @@ private:
   // Per entry of FStyleInfos: the collection number, 0 = not created yet, −1 = none.
   std::vector<int> FStyleDocNr;
   std::vector<bool> FStyleWritten;  // this load gave the style its attributes (and so its links)
-  bool FStyleSheetDone = false;
   struct ListDef {
     int Id = 0;
     int LevelCount = 0;

@@ -85,10 +85,15 @@ private:
       return (word & ~kCharAttrIndexMask) | it->second;
     };
     const int n = p.CharCount();
+    // Runs share one word: look each run up once.
+    std::uint32_t lastWord = 0, lastClean = clean(0);
     for (int i = 0; i < n; ++i) {
       const std::uint32_t w = p.GetCharAttr(i);
-      const std::uint32_t c = clean(w);
-      if (c != w) p.SetCharAttr(i, c);
+      if (w != lastWord) {
+        lastWord = w;
+        lastClean = clean(w);
+      }
+      if (lastClean != w) p.SetCharAttr(i, lastClean);
     }
     p.SetLoadedCharAttr(clean(p.LoadedCharAttr()));
   }

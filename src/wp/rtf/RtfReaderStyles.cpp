@@ -70,7 +70,6 @@ void TVoRTFReader::styleEntryDone(const Frame& entry) {
 }
 
 void TVoRTFReader::createStyles() {
-  FStyleSheetDone = true;
   if (!FStyles || FOptions.OnlyAddUsedStyles) return;
   std::size_t made = 0;
   for (std::size_t i = 0; i < FStyleInfos.size() && made < kEagerStyles; ++i) {
