@@ -130,8 +130,12 @@ TEST(RtfStyles, CharacterStylesInText) {
   EXPECT_EQ(l.charStyleAt(p, 2), 0);  // no such style
   EXPECT_EQ(l.charStyleAt(p, 3), l.nr(u"Strong Emphasis"));
   EXPECT_EQ(l.charStyleAt(p, 4), 0);  // "\plain" ends it
+  StyleLoad noPar(doc("\\pard\\s1 q\\par"), "RTF-noparstyles,");
+  EXPECT_EQ(noPar.r.Body->FStyle, 0);
   StyleLoad none(doc(body), "RTF-nocharstyles,");
   for (int i = 0; i < 5; ++i) EXPECT_EQ(none.charStyleAt(*none.r.Body, i), 0);
+  StyleLoad ignored(doc("\\b\\ul x"), "RTF-ignorefontstyles,");
+  EXPECT_EQ(charAttr(ignored.props, *ignored.r.Body, 0).Get(voat::CharStyleON), 0);
 }
 
 TEST(RtfStyles, WhichStylesAreCreated) {
@@ -291,6 +295,8 @@ TEST(RtfStyles, LoadedIntoADocument) {
 // ---- option words of the reader ----
 
 TEST(RtfStyles, ReaderOptionWords) {
+  static constexpr const char* kMergedRows =
+      "\\trowd\\clvmgf\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000\\pard\\intbl\\cell\\row";
   struct Case {
     const char* options;
     const char* body;
@@ -307,6 +313,18 @@ TEST(RtfStyles, ReaderOptionWords) {
        [](const auto& r) { return r.Body->AGetDef(voat::BoxWidth, 0) == 2000; }},
       {"RTF-ignoretablewidth,", "\\trowd\\cellx2000\\pard\\intbl a\\cell\\row",
        [](const auto& r) { return !r.Body->AHasAttrib(voat::BoxWidth); }},
+      {"", "a\\sect b", [](const auto& r) { return r.Sections.size() == 2; }},
+      {"RTF-ignoresections,", "a\\sect b",
+       [](const auto& r) { return r.Sections.size() == 1 && rtftest::describe(r) == "P(a)P(b)"; }},
+      {"", kMergedRows, [](const auto& r) { return r.Body->ChildPar()->ChildPar()->prop.has(paprRowMergeFirst); }},
+      {"RTF-ignorerowmerge,", kMergedRows,
+       [](const auto& r) { return !r.Body->ChildPar()->ChildPar()->prop.has(paprRowMergeFirst); }},
+      {"", "\\trowd\\trrh-400\\cellx2000\\pard\\intbl a\\cell\\row",
+       [](const auto& r) { return r.Body->ChildPar()->AGetDef(voat::BoxMinHeight, 0) == 400; }},
+      {"RTF-ignorerowheight,", "\\trowd\\trrh-400\\cellx2000\\pard\\intbl a\\cell\\row",
+       [](const auto& r) { return !r.Body->ChildPar()->AHasAttrib(voat::BoxMinHeight); }},
+      {"RTF-parasnewline,", "a\\par b\\par", [](const auto& r) { return rtftest::describe(r) == "P(a\nb)"; }},
+      {"RTF-quillet4,", "x", [](const auto& r) { return r.WrittenByQuilletVersion == 4; }},
   };
   for (const Case& c : cases) {
     rtftest::Loaded l("{\\rtf1 " + std::string(c.body) + "}", c.options);
