@@ -61,4 +61,30 @@ void BM_LoadStyledRtfWithoutCleanUp(benchmark::State& state) { loadStyled(state,
 BENCHMARK(BM_LoadStyledRtf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadStyledRtfWithoutCleanUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A hostile sheet: far more styles than a load makes, each based on the one before (one long
+// chain), every one used by the text.
+void BM_LoadManyUsedStyles(benchmark::State& state) {
+  static const std::string doc = [] {
+    std::string s = "{\\rtf1\\ansi{\\stylesheet";
+    for (int i = 0; i < 20000; ++i)
+      s += "{\\s" + std::to_string(i) + "\\sbasedon" + std::to_string(i - 1) + "\\li" + std::to_string(i) + " Style " +
+           std::to_string(i) + ";}";
+    s += "}";
+    for (int i = 0; i < 20000; ++i) s += "\\pard\\s" + std::to_string(i) + " x\\par";
+    return s + "}";
+  }();
+  for (auto _ : state) {
+    TVoRTFProps props;
+    props.Init();
+    TVoRTFStyleCollection styles(props);
+    props.SetParStyles(&styles);
+    TVoRTFReader reader(props, &styles);
+    auto result = reader.Parse(doc);
+    benchmark::DoNotOptimize(result.Body.get());
+    state.counters["styles"] = styles.Count();
+    props.SetParStyles(nullptr);
+  }
+}
+BENCHMARK(BM_LoadManyUsedStyles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

@@ -207,6 +207,7 @@ void TVoRTFReader::reset() {
   FCharStyleIndex.clear();
   FStyleDocNr.clear();
   FStyleWritten.clear();
+  FStylesMade = 0;
   FLists.clear();
   FListOfLs.clear();
   FListIndexDirty = true;

@@ -68,6 +68,10 @@ struct TVoRTFReaderOptions {
   bool DontUseParStyles = false;   // "-dontuseparstyles": the clean-up drops paragraph styles
   bool DontDeleteAttrEqualToParStyle = false;  // no clean-up at all
   bool IgnoreUnknownStyles = false;  // only styles the collection already has are used
+  // Styles one load makes at most: the collection finds styles by a linear search, so a sheet of
+  // many thousand styles that text all uses would make loading quadratic. Real sheets stay far
+  // below; styles past the cap are not made and their paragraphs keep their own formatting.
+  int MaxStyles = 4000;
   // The load fills a whole document (not a clipboard or body-only load): its default text
   // attributes take the RTF default font, and text loses what equals them.
   bool DocumentDefaults = false;
@@ -290,6 +294,7 @@ private:
   // Per entry of FStyleInfos: the collection number, 0 = not created yet, −1 = none.
   std::vector<int> FStyleDocNr;
   std::vector<bool> FStyleWritten;  // this load gave the style its attributes (and so its links)
+  int FStylesMade = 0;
   struct ListDef {
     int Id = 0;
     int LevelCount = 0;

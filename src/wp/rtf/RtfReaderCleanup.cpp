@@ -7,6 +7,7 @@
 #include "wp/rtf/RtfReaderState.h"
 #include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/styles/StyleCollection.h"
+#include "wp/model/styles/StyleElement.h"
 
 #include <memory>
 #include <unordered_map>
@@ -20,7 +21,12 @@ constexpr int kDefaultCodes[] = {voat::CharFont, voat::CharCharset, voat::CharFo
 class TVoRTFCleanup {
 public:
   TVoRTFCleanup(TVoRTFProps& props, TVoRTFStyleCollection* styles, bool dropStyles, const TVoCharAttr* defaults)
-      : FProps(props), FStyles(styles), FDropStyles(dropStyles), FDefaults(defaults) {}
+      : FProps(props), FStyles(styles), FDropStyles(dropStyles), FDefaults(defaults) {
+    // The collection looks numbers up linearly; chains are walked here through one index.
+    if (FStyles)
+      for (int i = 0; i < FStyles->Count(); ++i)
+        FHolders.emplace(FStyles->Items(i)->FStyleID, &FStyles->Items(i)->TextStyle());
+  }
 
   void run(TParagraph* first, int cellStyle, int depth) {
     // Table, row and cell per nesting level; deeper trees were capped while reading.
@@ -49,8 +55,9 @@ private:
     auto h = std::make_unique<TVoTextStyle>(FProps);
     int steps = 0;
     for (int nr = style; nr > 0 && steps <= TVoTextStyle::voMaxStyleDepth; ++steps) {
-      TVoTextStyle* s = FStyles->GetTextStyle(nr);
-      if (!s) break;
+      const auto found = FHolders.find(nr);
+      if (found == FHolders.end()) break;
+      const TVoTextStyle* s = found->second;
       h->AMerge(*s, false);
       nr = s->FStyle;
     }
@@ -102,6 +109,7 @@ private:
   TVoRTFStyleCollection* FStyles;
   bool FDropStyles;
   const TVoCharAttr* FDefaults;
+  std::unordered_map<int, const TVoTextStyle*> FHolders;
   std::unordered_map<std::uint64_t, std::unique_ptr<TVoTextStyle>> FMerged;
   std::unordered_map<std::uint64_t, std::uint32_t> FCleaned;
 };

@@ -8,6 +8,8 @@
 #include "wp/model/styles/StyleElement.h"
 #include "platform/text/Utf.h"
 
+#include <unordered_map>
+
 namespace folion::wp {
 
 using A = TVoRTFActionID;
@@ -91,6 +93,12 @@ int TVoRTFReader::createStyle(std::size_t i) {
   FStyleDocNr[i] = -1;
   const TVoRTFStyleInfo& s = FStyleInfos[i];
   if (!FStyles || !makesDocumentStyle(s)) return 0;
+  if (FStylesMade >= FOptions.MaxStyles) {
+    if (FStylesMade++ == FOptions.MaxStyles)
+      problem("more than " + std::to_string(FOptions.MaxStyles) + " styles; the rest are not created");
+    return 0;
+  }
+  ++FStylesMade;
   TVoRTFStyleElement* existing = FStyles->FindStyle(s.Name);
   if (!existing && FOptions.IgnoreUnknownStyles) return 0;
   TVoStyleHolder* holder = dynamic_cast<TVoStyleHolder*>(FStyles->AddStyle(s.Name));
@@ -127,19 +135,42 @@ void TVoRTFReader::linkStyles() {
   std::vector<std::size_t> todo;
   for (std::size_t i = 0; i < FStyleInfos.size(); ++i)
     if (FStyleDocNr[i] > 0) todo.push_back(i);
+  if (todo.empty()) return;
+  // The collection looks numbers up linearly: one index for all links.
+  std::unordered_map<int, TVoRTFStyleElement*> byNumber;
+  for (int k = 0; k < FStyles->Count(); ++k) byNumber.emplace(FStyles->Items(k)->FStyleID, FStyles->Items(k));
+  auto element = [&](int nr) -> TVoRTFStyleElement* {
+    const auto it = byNumber.find(nr);
+    return it == byNumber.end() ? nullptr : it->second;
+  };
+  // A base whose chain leads back to the style (or into any circle) is refused, as the
+  // collection's own check would; this walk is linear where that one searches every step.
+  auto closesCircle = [&](const TVoRTFStyleElement& el, int base) {
+    std::size_t steps = 0;
+    for (int nr = base; nr > 0; ++steps) {
+      if (nr == el.FStyleID || steps > byNumber.size()) return true;
+      const TVoRTFStyleElement* e = element(nr);
+      if (!e) return false;
+      nr = e->TextStyle().FStyle;
+    }
+    return false;
+  };
   while (!todo.empty()) {
     const std::size_t i = todo.back();
     todo.pop_back();
     if (!FStyleWritten[i]) continue;
     const TVoRTFStyleInfo& s = FStyleInfos[i];
-    TVoRTFStyleElement* el = FStyles->GetStyle(FStyleDocNr[i]);
+    TVoRTFStyleElement* el = element(FStyleDocNr[i]);
     if (!el) continue;
     const auto& index = s.Kind == TVoRTFStyleKind::Character ? FCharStyleIndex : FParStyleIndex;
     if (const auto b = index.find(s.BasedOn); s.BasedOn >= 0 && b != index.end() && b->second != i) {
       const bool fresh = FStyleDocNr[b->second] == 0;
       const int base = createStyle(b->second);
-      if (fresh && base > 0) todo.push_back(b->second);
-      if (base > 0 && base != el->FStyleID) FStyles->SetBaseStyle(el->TextStyle(), base);
+      if (fresh && base > 0) {
+        todo.push_back(b->second);
+        byNumber.emplace(base, FStyles->GetStyle(base));
+      }
+      if (base > 0 && !closesCircle(*el, base)) el->TextStyle().ASetBaseStyle(base);
     }
     if (const auto n = index.find(s.Next); s.Next >= 0 && n != index.end())
       el->SetNextStyleName(FStyleInfos[n->second].Name);

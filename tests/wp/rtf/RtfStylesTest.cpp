@@ -196,6 +196,14 @@ TEST(RtfStyles, LargeSheetsCreateTheRestOnFirstUse) {
   EXPECT_EQ(l.pars()[0]->FStyle, l.nr(u"S550"));
   EXPECT_EQ(l.el(u"S550")->TextStyle().AGetDef(voat::IndentLeft, 0), 550);
   EXPECT_EQ(l.pars()[1]->FStyle, l.nr(u"S3"));
+  // One load makes a bounded number of styles; past the cap paragraphs keep their own formatting.
+  StyleLoad capped(doc("\\pard\\s550\\li550 late\\par", sheet), "RTF-onlyusedstyles,",
+                   [](StyleLoad&, TVoRTFReaderOptions& o) { o.MaxStyles = 0; });
+  EXPECT_EQ(capped.styles.Count(), 0);
+  EXPECT_EQ(capped.r.Body->FStyle, 0);
+  EXPECT_EQ(capped.r.Body->AGetDef(voat::IndentLeft, 0), 550);
+  ASSERT_FALSE(capped.r.Problems.empty());
+  EXPECT_NE(capped.r.Problems.back().find("styles"), std::string::npos);
 }
 
 TEST(RtfStyles, CircularBaseStylesAreRefused) {
