@@ -121,6 +121,7 @@ int TVoRTFReader::createStyle(std::size_t i) {
     for (const auto& [pos, packed] : s.Tabs)
       holder->TabstopAdd(pos, static_cast<TTabKind>(packed & 0xFF), static_cast<TTabFill>((packed >> 8) & 0xFF),
                          packed >> 16);
+    holder->TabStopSort();  // the sheet may list them in any order
   }
   el.FKind = charStyle ? TVoRTFStyleElementKind::voIsCharStyle : TVoRTFStyleElementKind::voIsParStyle;
   el.FHidden = s.Hidden ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "wp/rtf/RtfReader.h"
 
 #include "RtfTestUtil.h"
+#include "wp/dump/PropsDump.h"
 #include "wp/formats/BuiltinFormats.h"
 #include "wp/formats/DocumentLoad.h"
 #include "wp/io/BasicEnviroment.h"
@@ -106,6 +107,29 @@ TEST(RtfStyles, EntriesBecomeStylesWithTheirOwnWords) {
   EXPECT_EQ(l.r.Styles[5].Kind, TVoRTFStyleKind::Section);
   EXPECT_TRUE(l.r.Styles[3].Additive);
   EXPECT_TRUE(l.r.Styles[1].AutoUpdate);
+}
+
+TEST(RtfStyles, StyleWordsAsDumped) {
+  struct Case {
+    const char* sheet;
+    const char* dump;
+  } cases[] = {
+      {"{\\s1\\sdefault\\qc A;}", "  style \"A\" par default\n    attr Alignment=1\n"},
+      {"{\\s1\\shidden A;}", "  style \"A\" par hidden\n"},
+      {"{\\*\\cs5\\b\\li300 A;}", "  style \"A\" char\n    attr styles=+Bold\n"},  // no paragraph words
+      {"{\\s1\\tqr\\tldot\\tx5000\\tx720 A;}", "  style \"A\" par\n    tabs 720:left 5000:right:dots\n"},
+      {"{\\s1 A;}{\\s2\\sbasedon1\\snext1 B;}",
+       "  style \"A\" par\n  style \"B\" par\n    base \"A\"\n    next \"A\"\n"},
+      {"{\\s1\\sbasedon1 A;}", "  style \"A\" par\n"},  // not its own base
+      {"{\\s1\\additive\\autoupd A;}", "  style \"A\" par\n"},
+      {"{\\ds1\\cols2 A;}{\\*\\ts2\\tsbrdrt B;}", ""},
+      {"{\\s1 A}", "  style \"A\" par\n"},  // the entry's group end ends the name
+      {"{\\s1 ;}", ""},
+  };
+  for (const Case& c : cases) {
+    StyleLoad l("{\\rtf1{\\stylesheet" + std::string(c.sheet) + "}x}");
+    EXPECT_EQ(dump::dumpStyles(l.styles), "styles\n" + std::string(c.dump)) << c.sheet;
+  }
 }
 
 TEST(RtfStyles, EntriesHoldNothingOfTheFormattingAroundTheSheet) {
