@@ -3,11 +3,13 @@
 
 #include "wp/rtf/RtfReader.h"
 
+#include "../io/IOFakes.h"
 #include "RtfTestUtil.h"
 #include "wp/dump/PropsDump.h"
 #include "wp/formats/BuiltinFormats.h"
 #include "wp/formats/DocumentLoad.h"
 #include "wp/io/BasicEnviroment.h"
+#include "wp/rtf/RtfFormat.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/styles/StyleCollection.h"
 #include "platform/io/ByteStream.h"
@@ -322,6 +324,36 @@ TEST(RtfStyles, LoadedIntoADocument) {
   EXPECT_NE(styles->GetStyle(std::u16string_view(u"Emphasis")), nullptr);
   EXPECT_EQ(styles->GetStyle(std::u16string_view(u"Code")), nullptr);
   EXPECT_EQ(d.RTFProps().GetFontName(d.ANSITextAttr().Get(voat::CharFont)), u"Arial");
+}
+
+TEST(RtfStyles, FormatTakesTheFrameworksLoadOptions) {
+  struct Case {
+    TLoadOptions option;
+    std::function<bool(const TVoRTFStyleCollection&, const TParagraph&)> check;
+  } cases[] = {
+      {TLoadOptions::loAddOnlyUsedStyles, [](const auto& s, const auto&) { return s.Count() == 3; }},
+      {TLoadOptions::loIgnoreStylesheet, [](const auto& s, const auto&) { return s.Count() == 0; }},
+      {TLoadOptions::loDontDeleteAttrEqualToParStyle,
+       [](const auto&, const auto& p) { return p.AGetDef(voat::IndentLeft, 0) == 720; }},
+      {TLoadOptions::loNoCharStyles, [](const auto&, const auto& p) { return p.NextPar() && p.NextPar()->CharCount() == 1; }},
+  };
+  for (const Case& c : cases) {
+    test::FakeIODocument d;
+    TVoRTFStyleCollection styles(d.props);
+    d.props.SetParStyles(&styles);
+    TVoRTFFormatReader reader(&d);
+    reader.FLoadOptions.include(c.option);
+    const std::string rtf = doc("\\pard\\s1\\li720 q\\par\\pard{\\cs10 e}");
+    platform::ReadOnlyMemoryStream in(rtf);
+    IVoParagraphBlock* loaded = reader.Parse(in);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(c.check(styles, *loaded->FirstPar())) << static_cast<int>(c.option);
+    if (c.option == TLoadOptions::loNoCharStyles) {
+      const TParagraph& e = *loaded->FirstPar()->NextPar();
+      EXPECT_FALSE(charAttr(d.props, e, 0).Has(voat::CharStyleSheet));
+    }
+    d.props.SetParStyles(nullptr);
+  }
 }
 
 // ---- option words of the reader ----
