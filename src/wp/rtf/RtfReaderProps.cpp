@@ -237,8 +237,9 @@ void TVoRTFReader::charProperty(const TVoRTFTagParams& e, int v, bool hasParam) 
     case A::CharStyle:
       if (f.InStyleEntry) return styleEntryWord(e, v);
       if (FOptions.NoCharStyles) return;
-      if (const int nr = docStyleFor(v, true); nr > 0) {
-        ca.Set(voat::CharStyleSheet, static_cast<std::uint16_t>(std::min(nr, 0xFFFF)));
+      // A character set holds 16 bits: a larger number would name another style.
+      if (const int nr = docStyleFor(v, true); nr > 0 && nr <= 0xFFFF) {
+        ca.Set(voat::CharStyleSheet, static_cast<std::uint16_t>(nr));
         f.AttrDirty = true;
       }
       return;
