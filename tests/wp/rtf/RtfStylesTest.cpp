@@ -4,6 +4,7 @@
 #include "wp/rtf/RtfReader.h"
 
 #include "../io/IOFakes.h"
+#include "RtfMutations.h"
 #include "RtfTestUtil.h"
 #include "wp/dump/PropsDump.h"
 #include "wp/formats/BuiltinFormats.h"
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -353,6 +357,27 @@ TEST(RtfStyles, FormatTakesTheFrameworksLoadOptions) {
       EXPECT_FALSE(charAttr(d.props, e, 0).Has(voat::CharStyleSheet));
     }
     d.props.SetParStyles(nullptr);
+  }
+}
+
+TEST(RtfStyles, MutatedStyleSheetsLoadIntoStyles) {
+  // Style creation, base links and the clean-up run only with a collection: mutants of styled
+  // input, loaded as a whole document would be.
+  std::vector<std::string> inputs = {
+      doc("\\pard\\s2\\li720 a{\\cs11 b}\\par\\trowd\\cellx3000\\pard\\intbl\\s1 c\\par\\pard\\intbl\\s2 d\\cell\\row"
+          "\\pard\\s1\\f1 e\\par")};
+  for (const char* name : {"striprtf-table-libre.rtf", "striprtf-table-libre-japanese.rtf"}) {
+    std::ifstream in(std::filesystem::path("../shared/corpus/rtf") / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!text.str().empty()) inputs.push_back(text.str());
+  }
+  for (const std::string& data : inputs) {
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+      const std::string m = rtftest::mutate(data, seed);
+      SCOPED_TRACE("seed " + std::to_string(seed) + ": " + data.substr(0, 40));
+      EXPECT_NO_THROW(StyleLoad(m, {}, [](StyleLoad&, TVoRTFReaderOptions& o) { o.DocumentDefaults = true; }));
+    }
   }
 }
 
