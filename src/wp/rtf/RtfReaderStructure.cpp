@@ -308,9 +308,11 @@ void TVoRTFReader::finishRowGeometry(TableLevel& L, int level) {
     row->ASet(voat::PaddingRight, clamp24(d.Gap));
   }
   TParagraph* table = L.Table;
-  if (table && table->ChildPar() == row && !FOptions.IgnoreTableWidth) {
+  if (table && table->ChildPar() == row) {
     if (d.Left != 0) table->ASet(voat::BoxMarginLeft, clamp24(d.Left));
-    if (d.WidthUnit == 2 && d.WidthValue > 0) table->ASet(voat::BoxWidth_PC, clamp24(d.WidthValue * 2));
+    if (FOptions.IgnoreTableWidth) {
+      // "-ignoretablewidth": the table takes no width from its rows and is laid out by its cells.
+    } else if (d.WidthUnit == 2 && d.WidthValue > 0) table->ASet(voat::BoxWidth_PC, clamp24(d.WidthValue * 2));
     else if (d.WidthUnit == 3 && d.WidthValue > 0) table->ASet(voat::BoxWidth, clamp24(d.WidthValue));
     else if (d.width() > 0) table->ASet(voat::BoxWidth, clamp24(d.width()));
     if (d.Align == 1) table->ASet(voat::Box_Align, 8);
