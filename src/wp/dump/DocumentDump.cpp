@@ -1,5 +1,6 @@
 #include "wp/dump/DocumentDump.h"
 
+#include "wp/dump/AttrDump.h"
 #include "wp/dump/DumpText.h"
 #include "wp/dump/ParagraphDump.h"
 #include "wp/dump/PropsDump.h"
@@ -109,6 +110,9 @@ std::string dumpDocument(const TVoRTFDataCollectionBase& doc, const DumpOptions&
   if (options.Document) {
     // Header() and RTFVariables() have no const forms; both only hand out what the document owns.
     auto& mutableDoc = const_cast<TVoRTFDataCollectionBase&>(doc);
+    // Runs leave out what equals the document's default text attributes.
+    if (!mutableDoc.ANSITextAttr().IsEmpty())
+      out += "default text " + charSetText(mutableDoc.ANSITextAttr(), doc.RTFProps()) + '\n';
     appendSections(out, mutableDoc);
     appendVariables(out, mutableDoc);
   }

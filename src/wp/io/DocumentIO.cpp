@@ -99,6 +99,8 @@ TParagraph* TVoDocumentIO::CursorParagraph() {
   return cursor ? cursor->CurrentPar() : nullptr;
 }
 
+TVoCharAttr* TVoDocumentIO::DefaultTextAttr() { return &FDoc.ANSITextAttr(); }
+
 int TVoDocumentIO::StyleLockMode() const {
   const auto* styles = dynamic_cast<const TVoRTFStyleCollection*>(FDoc.RTFProps().ParStyles());
   return styles ? static_cast<int>(styles->FLockMode.bits()) : 0;

@@ -13,6 +13,7 @@ namespace folion::wp {
 
 class IVoParagraphBlock;
 class TParagraph;
+struct TVoCharAttr;
 class TVoRTFProps;
 class TVoTextObjEx;
 
@@ -107,6 +108,9 @@ public:
   virtual void PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) = 0;
   // Status messages: 1 "Loaded", 20 "Table Nesting Problem", ...
   virtual void StatusMessage(int code, std::u16string_view text) = 0;
+  // The document's default text attributes, which a reader of a whole document may set (the RTF
+  // default font); none when the document keeps its own.
+  virtual TVoCharAttr* DefaultTextAttr() { return nullptr; }
 
   // ---- image export ----
   // The prepare hook: may give a name or veto the save. Returns false to veto.

@@ -2,7 +2,10 @@
 
 #include "wp/io/BasicEnviroment.h"
 #include "wp/io/IODocument.h"
+#include "wp/io/IOOptions.h"
 #include "wp/io/ReaderWriterClass.h"
+#include "wp/model/attributes/AttrCodes.h"
+#include "wp/model/styles/StyleCollection.h"
 #include "platform/core/Errors.h"
 #include "platform/text/Utf.h"
 
@@ -51,6 +54,20 @@ void TVoRTFFormatReader::SetOptions(std::string_view optstr) {
   FRtfOptions.SetOptions(optstr);
 }
 
+void TVoRTFFormatReader::applyLoadOptions(TVoRTFReaderOptions& o) const {
+  auto lo = [this](TLoadOptions opt) { return FLoadOptions.contains(opt); };
+  o.IgnoreStylesheet = o.IgnoreStylesheet || lo(TLoadOptions::loIgnoreStylesheet);
+  o.IgnoreUnknownStyles = o.IgnoreUnknownStyles || lo(TLoadOptions::loIgnoreUnknownStyles);
+  o.DontOverwriteStyles = o.DontOverwriteStyles || lo(TLoadOptions::loDontOverwriteExistingStyles);
+  o.OnlyAddUsedStyles = o.OnlyAddUsedStyles || lo(TLoadOptions::loAddOnlyUsedStyles);
+  o.DontDeleteAttrEqualToParStyle = o.DontDeleteAttrEqualToParStyle || lo(TLoadOptions::loDontDeleteAttrEqualToParStyle);
+  o.NoCharStyles = o.NoCharStyles || lo(TLoadOptions::loNoCharStyles);
+  o.ClipboardOperation = o.ClipboardOperation || FClipboardOperation;
+  o.NoParNames = o.NoParNames || FOptNoParNames;
+  o.NoPageBreaks = o.NoPageBreaks || FOptNoPageBreaks;
+  o.IgnoreKeepN = o.IgnoreKeepN || FOptIgnoreKeepN;
+}
+
 IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   IVoParagraphBlock* block = TVoCustomTextReader::Parse(datastream);
   if (!block) return nullptr;
@@ -64,7 +81,10 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   options.IgnoreBookmarks = options.IgnoreBookmarks || FOptNoBookmarks;
   options.IgnoreGraphics = options.IgnoreGraphics || FOptNoImages;
   if (FOptCodePage > 0) options.CodePage = FOptCodePage;
-  TVoRTFReader reader(*props);
+  applyLoadOptions(options);
+  TVoCharAttr* documentDefaults = FLoadBodyOnly ? nullptr : Document().DefaultTextAttr();
+  options.DocumentDefaults = documentDefaults != nullptr;
+  TVoRTFReader reader(*props, dynamic_cast<TVoRTFStyleCollection*>(props->ParStyles()));
   reader.Options() = options;
   try {
     FLast = reader.Parse(Input());
@@ -72,6 +92,9 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
     FReadingError = true;
     throw;
   }
+  if (documentDefaults && FLast.HasDocumentDefaults)
+    for (int code = 1; code <= voatLastCharCode; ++code)
+      if (FLast.DocumentDefaults.Has(code)) documentDefaults->Set(code, FLast.DocumentDefaults.Get(code));
   for (const auto& [code, text] : FLast.Status) Document().StatusMessage(code, platform::utf8ToUtf16(text));
   for (const auto& p : FLast.Problems) FProblems.push_back(p);
   if (FLast.Body) giveChain(*props, *block, std::move(FLast.Body));

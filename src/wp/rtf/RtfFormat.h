@@ -26,6 +26,9 @@ public:
   const TVoRTFLoadResult& LastResult() const noexcept { return FLast; }
 
 private:
+  // The load options of the framework that the RTF reader acts on.
+  void applyLoadOptions(TVoRTFReaderOptions& options) const;
+
   TVoRTFReaderOptions FRtfOptions;
   TVoRTFLoadResult FLast;
 };

@@ -48,14 +48,24 @@ struct TVoRTFReadPicture {
   bool Broken = false;  // no usable data: shown as a placeholder
 };
 
+// Paragraph styles ("\s"), character styles ("\cs"), section ("\ds") and table ("\ts") styles; the
+// model keeps no section or table styles, so those are read and not created.
+enum class TVoRTFStyleKind : std::uint8_t { Paragraph, Character, Section, Table };
+
 struct TVoRTFStyleInfo {
   std::int32_t Number = 0;
-  bool IsCharStyle = false;
+  bool IsCharStyle = false;  // Kind == Character
+  TVoRTFStyleKind Kind = TVoRTFStyleKind::Paragraph;
   std::u16string Name;
   std::int32_t BasedOn = -1, Next = -1;
+  bool IsDefault = false;   // "\sdefault"
+  bool Hidden = false;      // "\shidden"
+  bool Additive = false;    // "\additive": adds to the paragraph's formatting (kept, not modelled)
+  bool AutoUpdate = false;  // "\autoupd" (kept, not modelled)
   // What the style's own group set: character codes and paragraph codes with their values.
   TVoCharAttr CharAttr;
   std::vector<std::pair<int, int>> ParAttrs;
+  std::vector<std::pair<int, int>> Tabs;  // position, packed kind | fill << 8 | colour << 16
 };
 
 struct TVoRTFLoadResult {
@@ -65,6 +75,10 @@ struct TVoRTFLoadResult {
   std::vector<std::pair<std::u16string, std::u16string>> Variables;
   std::vector<TVoRTFReadPicture> Pictures;
   std::vector<TVoRTFStyleInfo> Styles;
+  // The RTF default font ("\deff", with its charset) and size that the document's default text
+  // attributes take; only set for loads of a whole document.
+  bool HasDocumentDefaults = false;
+  TVoCharAttr DocumentDefaults;
   std::vector<std::string> Problems;                  // minor faults met and repaired
   std::vector<std::pair<int, std::string>> Status;    // status messages (20: table nesting)
   double WrittenByQuilletVersion = 0;

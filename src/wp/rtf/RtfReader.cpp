@@ -32,6 +32,18 @@ void TVoRTFReaderOptions::SetOptions(std::string_view optstr) {
   if (has("-parasnewline,")) ParAsNewLine = true;
   if (has("-singlelevelbookmarks,")) SingleLevelBookmarks = true;
   if (has("-nonumstyles,")) KeepListText = true;
+  if (has("-onlyusedstyles,")) OnlyAddUsedStyles = true;
+  if (has("-dontoverwritestyles,")) DontOverwriteStyles = true;
+  if (has("-dontuseparstyles,")) DontUseParStyles = true;
+  if (has("-ignoretablewidth,")) IgnoreTableWidth = true;
+  if (has("-ignoretablesetags,")) IgnoreTableSETags = true;
+  if (has("-noparnames,")) NoParNames = true;
+  if (has("-nopagebreaks,")) NoPageBreaks = true;
+  if (has("-ignorekeepn,")) IgnoreKeepN = true;
+  if (has("-clipboardoperation,")) ClipboardOperation = true;
+  if (has("-hieditfields,")) HiEditFields = true;
+  if (has("-readqlt4fields,")) ReadQLT4Fields = true;
+  if (has("-callrequesthttpimage,")) CallRequestHTTPImage = true;
   if (has("-quillet3,")) PresetQuilletVersion = 3;
   if (has("-quillet4,")) PresetQuilletVersion = 4;
   if (has("-quillet5,")) PresetQuilletVersion = 5;
@@ -148,10 +160,8 @@ TVoRTFLoadResult TVoRTFReader::Parse(std::string_view data) {
     const int n = last->CharCount();
     if (n > 0 && last->CharItem(n - 1) == u'\n') last->DeleteChar(n - 1);
   }
-  if (FStyles && !FOptions.DontFixAttr && !FStyleNrMap.empty()) {
-    cleanUpStyledParagraphs(FResult.Body.get(), 0);
-    for (auto& b : FResult.Blocks) cleanUpStyledParagraphs(b.First.get(), 0);
-  }
+  linkStyles();
+  cleanUp();
   FResult.Styles = std::move(FStyleInfos);
   FTok = nullptr;
   TVoRTFLoadResult r = std::move(FResult);
@@ -193,7 +203,11 @@ void TVoRTFReader::reset() {
   FFootnoteCount = FTextBoxCount = 0;
   FElementName.clear();
   FStyleInfos.clear();
-  FStyleNrMap.clear();
+  FParStyleIndex.clear();
+  FCharStyleIndex.clear();
+  FStyleDocNr.clear();
+  FStyleWritten.clear();
+  FStylesMade = 0;
   FLists.clear();
   FListOfLs.clear();
   FListIndexDirty = true;
@@ -275,6 +289,10 @@ void TVoRTFReader::pushGroup() {
     f.InStyleEntry = true;
     FStyleEntry = TVoRTFStyleInfo{};
     FCollect.clear();
+    // A style holds only what its own entry says, not the formatting in force around the sheet.
+    f.CharAttr.Clear();
+    f.AttrDirty = true;
+    writablePar() = ParState{};
   }
 }
 

@@ -62,6 +62,29 @@ struct TVoRTFReaderOptions {
   bool ClipboardOperation = false;
   bool DontFixAttr = false;      // "-dontfixattr": paragraphs keep attributes equal to their style
   bool KeepListText = false;     // "\listtext" kept as text
+  // Style sheet and clean-up.
+  bool OnlyAddUsedStyles = false;  // "-onlyusedstyles": a style is created when text first uses it
+  bool DontOverwriteStyles = false;  // "-dontoverwritestyles": existing styles keep their attributes
+  bool DontUseParStyles = false;   // "-dontuseparstyles": the clean-up drops paragraph styles
+  bool DontDeleteAttrEqualToParStyle = false;  // no clean-up at all
+  bool IgnoreUnknownStyles = false;  // only styles the collection already has are used
+  // Styles one load makes at most: the collection finds styles by a linear search, so a sheet of
+  // many thousand styles that text all uses would make loading quadratic. Real sheets stay far
+  // below; styles past the cap are not made and their paragraphs keep their own formatting.
+  int MaxStyles = 4000;
+  // The load fills a whole document (not a clipboard or body-only load): its default text
+  // attributes take the RTF default font, and text loses what equals them.
+  bool DocumentDefaults = false;
+  // Other reader words.
+  bool IgnoreTableWidth = false;   // "-ignoretablewidth": tables take no width from their rows
+  bool IgnoreTableSETags = false;  // "-ignoretablesetags"
+  bool NoParNames = false;         // "-noparnames": "\voparname" groups are skipped
+  bool NoPageBreaks = false;       // "-nopagebreaks": "\page" is ignored
+  bool IgnoreKeepN = false;        // "-ignorekeepn": "\keepn" is ignored
+  // Stored for the field and picture code: "-hieditfields", "-readqlt4fields", "-callrequesthttpimage".
+  bool HiEditFields = false;
+  bool ReadQLT4Fields = false;
+  bool CallRequestHTTPImage = false;
   double PresetQuilletVersion = 0;
   InputLimits Limits = InputLimits::defaults();
 
@@ -178,8 +201,16 @@ private:
   std::u16string takeCollected();
 
   // ---- styles (RtfReaderStyles.cpp) ----
+  void styleEntryWord(const TVoRTFTagParams& e, int v);
+  void styleEntryDone(const Frame& entry);
   void createStyles();
-  void cleanUpStyledParagraphs(TParagraph* first, int depth);
+  // The document style for an RTF style number ("\s" or "\cs"), created on first use when it
+  // was not created with the style sheet; 0 when there is none.
+  int docStyleFor(int rtfNr, bool charStyle);
+  int createStyle(std::size_t info);
+  void linkStyles();
+  // ---- parse-end clean-up (RtfReaderCleanup.cpp) ----
+  void cleanUp();
 
   // ---- list tables (RtfReaderLists.cpp) ----
   TVoRTFNumberStyleCollection* numberStyles() const;
@@ -258,7 +289,12 @@ private:
   std::vector<TVoRTFStyleInfo> FStyleInfos;
   TVoRTFStyleInfo FStyleEntry;
   bool FInStyleEntry = false;
-  std::vector<std::pair<int, int>> FStyleNrMap;  // RTF number → collection number
+  // RTF number → index into FStyleInfos; paragraph and character styles number apart.
+  std::unordered_map<int, std::size_t> FParStyleIndex, FCharStyleIndex;
+  // Per entry of FStyleInfos: the collection number, 0 = not created yet, −1 = none.
+  std::vector<int> FStyleDocNr;
+  std::vector<bool> FStyleWritten;  // this load gave the style its attributes (and so its links)
+  int FStylesMade = 0;
   struct ListDef {
     int Id = 0;
     int LevelCount = 0;

@@ -399,6 +399,7 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       fr.Dest = TVoRDS::rdsNorm;
       return;
     case A::DstParName:
+      if (FOptions.NoParNames) return skip();
       return startCollect(TVoRDS::rdsParName, 0);
     case A::DstCellName:
       return startCollect(TVoRDS::rdsCellName, 0);
@@ -557,21 +558,13 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
     return;
   }
   if (child.InStyleEntry && !parent.InStyleEntry) {
-    std::string name = trimmed(FCollect);
-    FCollect.clear();
-    while (!name.empty() && name.back() == ';') name.pop_back();
-    FStyleEntry.Name = platform::utf8ToUtf16(trimmed(name));
-    FStyleEntry.CharAttr = child.CharAttr;
-    FStyleEntry.ParAttrs = FParStates[child.ParIdx].Attrs;
-    if (!FStyleEntry.Name.empty() && FStyleInfos.size() < FOptions.Limits.maxEntries) FStyleInfos.push_back(FStyleEntry);
+    styleEntryDone(child);
     return;
   }
   if (child.Dest == parent.Dest && child.Dest != TVoRDS::rdsFieldStringBuilder) return;
   switch (child.Dest) {
     case TVoRDS::rdsStyleSheet:
-      if (FStyles) {
-        createStyles();
-      }
+      createStyles();
       return;
     case TVoRDS::rdsLevelText:
       levelTextDone(child.Aux);

@@ -235,9 +235,12 @@ void TVoRTFReader::charProperty(const TVoRTFTagParams& e, int v, bool hasParam) 
       f.AttrDirty = true;
       return;
     case A::CharStyle:
-      if (f.InStyleEntry) {
-        FStyleEntry.Number = v;
-        FStyleEntry.IsCharStyle = true;
+      if (f.InStyleEntry) return styleEntryWord(e, v);
+      if (FOptions.NoCharStyles) return;
+      // A character set holds 16 bits: a larger number would name another style.
+      if (const int nr = docStyleFor(v, true); nr > 0 && nr <= 0xFFFF) {
+        ca.Set(voat::CharStyleSheet, static_cast<std::uint16_t>(nr));
+        f.AttrDirty = true;
       }
       return;
     case A::SoftHyphen:

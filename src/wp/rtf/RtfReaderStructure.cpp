@@ -113,8 +113,7 @@ void TVoRTFReader::applyParState(TParagraph& p, const ParState& s) {
     }
   }
   if (s.Style >= 0) {
-    for (const auto& [rtfNr, nr] : FStyleNrMap)
-      if (rtfNr == s.Style) p.FStyle = nr;
+    if (const int nr = docStyleFor(s.Style, false); nr > 0) p.FStyle = nr;
   }
 }
 
@@ -311,7 +310,9 @@ void TVoRTFReader::finishRowGeometry(TableLevel& L, int level) {
   TParagraph* table = L.Table;
   if (table && table->ChildPar() == row) {
     if (d.Left != 0) table->ASet(voat::BoxMarginLeft, clamp24(d.Left));
-    if (d.WidthUnit == 2 && d.WidthValue > 0) table->ASet(voat::BoxWidth_PC, clamp24(d.WidthValue * 2));
+    if (FOptions.IgnoreTableWidth) {
+      // "-ignoretablewidth": the table takes no width from its rows and is laid out by its cells.
+    } else if (d.WidthUnit == 2 && d.WidthValue > 0) table->ASet(voat::BoxWidth_PC, clamp24(d.WidthValue * 2));
     else if (d.WidthUnit == 3 && d.WidthValue > 0) table->ASet(voat::BoxWidth, clamp24(d.WidthValue));
     else if (d.width() > 0) table->ASet(voat::BoxWidth, clamp24(d.width()));
     if (d.Align == 1) table->ASet(voat::Box_Align, 8);
@@ -439,7 +440,7 @@ void TVoRTFReader::parProperty(const TVoRTFTagParams& e, int v, bool hasParam, b
       emitChar(10);
       return;
     case A::Page:
-      if (fr.Dest != TVoRDS::rdsNorm) return;
+      if (fr.Dest != TVoRDS::rdsNorm || (FOptions.NoPageBreaks && v != 10)) return;
       if (flow().BlockIndex >= 0) return;
       if (v == 10) {
         if (flow().Open) endParagraph();
@@ -492,7 +493,9 @@ void TVoRTFReader::parProperty(const TVoRTFTagParams& e, int v, bool hasParam, b
     case A::Align: writablePar().set(voat::Alignment, v); return;
     case A::VertAlign: writablePar().set(voat::VertAlignment, v); return;
     case A::Keep: if (v) writablePar().set(voat::ParKeep, 1); else writablePar().del(voat::ParKeep); return;
-    case A::KeepN: if (v) writablePar().set(voat::ParKeepN, 1); else writablePar().del(voat::ParKeepN); return;
+    case A::KeepN:
+      if (FOptions.IgnoreKeepN && e.Name == "keepn") return;
+      if (v) writablePar().set(voat::ParKeepN, 1); else writablePar().del(voat::ParKeepN); return;
     case A::ParProt: writablePar().set(voat::ParProtected, 1); return;
     case A::WidowCtl: return;
     case A::RtlPar: writablePar().Rtl = v != 0; return;
@@ -514,17 +517,11 @@ void TVoRTFReader::parProperty(const TVoRTFTagParams& e, int v, bool hasParam, b
     case A::ParHide: return;
     case A::ReadOnly: return;
     case A::ParStyle:
-      if (fr.InStyleEntry) {
-        FStyleEntry.Number = v;
-        FStyleEntry.IsCharStyle = false;
-        return;
-      }
+      if (fr.InStyleEntry) return styleEntryWord(e, v);
       if (!FOptions.NoParStyles) writablePar().Style = v;
       return;
     case A::StyleProp:
-      if (!fr.InStyleEntry) return;
-      if (e.DefaultValue == 0) FStyleEntry.BasedOn = v;
-      if (e.DefaultValue == 1) FStyleEntry.Next = v;
+      if (fr.InStyleEntry) styleEntryWord(e, v);
       return;
     case A::ListOverride:
       if (fr.Dest == TVoRDS::rdsListOverride) {
