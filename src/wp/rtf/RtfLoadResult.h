@@ -56,6 +56,7 @@ struct TVoRTFStyleInfo {
   // What the style's own group set: character codes and paragraph codes with their values.
   TVoCharAttr CharAttr;
   std::vector<std::pair<int, int>> ParAttrs;
+  std::int32_t ListOverride = 0, ListLevel = 0;  // "\ls" (0 = none) and "\ilvl" of a numbered style
 };
 
 struct TVoRTFLoadResult {

@@ -148,6 +148,7 @@ TVoRTFLoadResult TVoRTFReader::Parse(std::string_view data) {
     const int n = last->CharCount();
     if (n > 0 && last->CharItem(n - 1) == u'\n') last->DeleteChar(n - 1);
   }
+  applyStyleNumbering();
   if (FStyles && !FOptions.DontFixAttr && !FStyleNrMap.empty()) {
     cleanUpStyledParagraphs(FResult.Body.get(), 0);
     for (auto& b : FResult.Blocks) cleanUpStyledParagraphs(b.First.get(), 0);
@@ -198,6 +199,7 @@ void TVoRTFReader::reset() {
   FListOfLs.clear();
   FListIndexDirty = true;
   FListOverrides.clear();
+  FLevelOwner = -1;
   FStack.emplace_back();
   setCodePage(FDocCodePage);
 }
@@ -304,6 +306,7 @@ bool TVoRTFReader::popGroup() {
   if (child.OwnsPar) FParStates.pop_back();
   if (FPnResult > 0) {
     writablePar().PnStyle = FPnResult;
+    if (FPn.Skip) writablePar().set(voat::NumberFLAGS, 0x800);  // "\pnlvlcont": no number of its own
     FPnResult = 0;
   }
   if (child.Flow != parent.Flow) {

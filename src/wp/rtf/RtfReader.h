@@ -188,8 +188,13 @@ private:
   struct ListNumbering {
     int Style = 0;  // number style id, 0 = none
     int Level = 0;  // level in the outline group (1–9), 0 for a single-level list
+    int Override = -1;  // index into FListOverrides
   };
+  struct ListDef;
   ListNumbering numberStyleFor(int ls, int ilvl);
+  void applyListNumbering(TParagraph& p, const ParState& s);
+  void applyStyleNumbering();
+  ListDef* levelOwner();
   void levelTextDone(int level);
   void listLevelDone(const Frame& level, const Frame& list);
   void pnProperty(const TVoRTFTagParams& e, int v);
@@ -265,24 +270,48 @@ private:
     std::array<int, 9> Nfc{};
     std::array<std::u16string, 9> TextB, TextA;  // around the level's number
     std::array<std::u16string, 9> Text;          // the whole text when it shows several levels' numbers
+    std::array<std::u16string, 9> Literal;       // a text without a number: a bullet's character
     std::array<int, 9> Start{};                  // "\levelstartat"; 0 = not given
     std::array<int, 9> Jc{}, Indent{}, Space{};  // "\leveljc", "\levelindent", "\levelspace"
     std::array<std::vector<std::pair<int, int>>, 9> ParAttrs;  // indents read inside the level
     std::array<int, 9> Font{};                   // document font index + 1; 0 = none
+    std::array<int, 9> Size{}, Color{};          // the number's own size (1/100 pt) and colour + 1
+    std::array<int, 9> Follow{};                 // "\levelfollow": 0 tab, 1 space, 2 nothing
+    std::array<bool, 9> Legal{};                 // "\levellegal1"
     bool Simple = false;                         // "\listsimple1": one level whatever follows
     // Created on first use: each list numbers on its own, even when its format equals another's.
     int Group = 0;
     std::array<int, 9> StyleId{};
   };
   std::vector<ListDef> FLists;
-  std::vector<std::pair<int, int>> FListOverrides;  // "\ls" number → list id
-  // "\ls" number → index into FLists, rebuilt after the tables change: a scan per paragraph
-  // would make many lists times many paragraphs quadratic.
-  std::unordered_map<int, std::size_t> FListOfLs;
+  // One "\listoverride": a "\ls" number for a list, with levels that start anew or take a
+  // format of their own ("\lfolevel" groups, in level order).
+  struct ListOverrideDef {
+    int Nr = 0;      // "\ls"
+    int ListId = 0;  // "\listid"
+    int LfoCount = 0;
+    std::array<bool, 9> StartAt{};  // "\listoverridestartat"
+    std::array<int, 9> StartValue{};  // its "\levelstartat" + 1; 0 = the list's own start
+    std::array<bool, 9> Format{};     // "\listoverrideformat": the level read into Levels
+    std::unique_ptr<ListDef> Levels;  // the overriding levels; then the whole list as used
+    bool Built = false;
+    // The paragraph that takes each level's new start: the first one of the override there.
+    std::array<const TParagraph*, 9> StartedBy{};
+  };
+  std::vector<ListOverrideDef> FListOverrides;
+  // "\ls" number → indexes into FLists and FListOverrides, rebuilt after the tables change: a
+  // scan per paragraph would make many lists times many paragraphs quadratic.
+  std::unordered_map<int, std::pair<std::size_t, std::size_t>> FListOfLs;
   bool FListIndexDirty = true;
+  int FLevelOwner = -1;  // the level being read: −1 the last list, else an override's own levels
   struct PnDef {
     int Mode = 1;  // the value of the "\pn…" format word
     int Indent = 0;
+    int Font = -1;  // document font index
+    int Size = 0;   // whole points
+    int StartAt = 0;
+    bool UsePrev = false;
+    bool Skip = false;  // "\pnlvlcont": the paragraph continues the list without a number
     std::u16string TextB, TextA;
   };
   PnDef FPn;  // the old-style numbering group being read
