@@ -200,6 +200,7 @@ void TVoRTFReader::reset() {
   FListIndexDirty = true;
   FListOverrides.clear();
   FLevelOwner = -1;
+  FPnGroup = 0;
   FStack.emplace_back();
   setCodePage(FDocCodePage);
 }
@@ -306,7 +307,7 @@ bool TVoRTFReader::popGroup() {
   if (child.OwnsPar) FParStates.pop_back();
   if (FPnResult > 0) {
     writablePar().PnStyle = FPnResult;
-    if (FPn.Skip) writablePar().set(voat::NumberFLAGS, 0x800);  // "\pnlvlcont": no number of its own
+    pnParagraph(writablePar());
     FPnResult = 0;
   }
   if (child.Flow != parent.Flow) {

@@ -199,6 +199,7 @@ private:
   void listLevelDone(const Frame& level, const Frame& list);
   void pnProperty(const TVoRTFTagParams& e, int v);
   void pnDone();
+  void pnParagraph(ParState& s);
 
   TVoRTFProps& FProps;
   TVoRTFStyleCollection* FStyles;
@@ -312,10 +313,12 @@ private:
     int StartAt = 0;
     bool UsePrev = false;
     bool Skip = false;  // "\pnlvlcont": the paragraph continues the list without a number
+    int Level = 0;      // "\pnlvl" 1–9: a level of the document's old-style outline
     std::u16string TextB, TextA;
   };
   PnDef FPn;  // the old-style numbering group being read
   int FPnResult = 0;  // its number style, for the enclosing group once the group has closed
+  int FPnGroup = 0;   // the outline group of "\pnlvl" levels, made on first use
 };
 
 }  // namespace folion::wp

@@ -240,7 +240,11 @@ void TVoRTFReader::pnProperty(const TVoRTFTagParams& e, int v) {
     FPn.UsePrev = true;
   } else if (w == "pnlvlcont") {
     FPn.Skip = true;
-  } else if (w != "pnlvl" && w != "pnlvlbody" && w != "pnhang") {
+  } else if (w == "pnlvl") {
+    FPn.Level = v >= 1 && v <= 9 ? v : 0;
+  } else if (w == "pnlvlbody") {
+    FPn.Level = 0;
+  } else if (w != "pnhang") {
     FPn.Mode = e.DefaultValue;  // the format words carry their number mode
   }
 }
@@ -250,6 +254,28 @@ void TVoRTFReader::pnDone() {
   if (!ns) return;
   const TVoNumberStyle style = ModeToNumberStyle(FPn.Mode);
   const std::u16string font = FPn.Font >= 0 ? FProps.GetFontName(FPn.Font) : std::u16string();
+  if (FPn.Level > 0) {
+    // Heading levels of one outline: a level-1 paragraph between level-2 ones restarts level 2,
+    // and level 1 counts on across them. The first paragraph of a level defines it.
+    if (FPnGroup == 0) {
+      for (int i = 0; i < ns->Count(); ++i) FPnGroup = std::max(FPnGroup, ns->Items(i)->Group());
+      ++FPnGroup;
+    }
+    TVoRTFNumberingStyle* e = ns->AddOutlineStyle(FPnGroup, FPn.Level);
+    if (!e) return;
+    if (!e->TextStyle().AHasAttrib(voat::NumberMode)) {
+      e->SetStyle(style == TVoNumberStyle::vo_none ? TVoNumberStyle::vo_1 : style);
+      if (!FPn.TextB.empty()) e->SetTextB(symbolCodes(FPn.TextB));
+      if (!FPn.TextA.empty()) e->SetTextA(symbolCodes(FPn.TextA));
+      if (!font.empty()) e->SetFont(font);
+      if (FPn.Indent > 0) e->SetIndent(FPn.Indent);
+      if (FPn.Size > 0) e->SetSize(FPn.Size);
+      if (FPn.UsePrev) e->SetUsePrev(true);
+      if (FPn.StartAt > 1) e->TextStyle().ASet(voat::Number_STARTAT, FPn.StartAt);
+    }
+    FPnResult = e->FStyleID;
+    return;
+  }
   const int before = ns->Count();
   FPnResult = ns->AddNumberStyle(style == TVoNumberStyle::vo_none ? TVoNumberStyle::vo_1 : style,
                                  symbolCodes(FPn.TextB), symbolCodes(FPn.TextA), font, FPn.Indent, FPn.Size,
@@ -257,6 +283,11 @@ void TVoRTFReader::pnDone() {
   // Only a style of its own takes the start value: an equal one found may count from elsewhere.
   if (FPn.StartAt > 1 && ns->Count() > before)
     if (TVoTextStyle* h = ns->GetTextStyle(FPnResult)) h->ASet(voat::Number_STARTAT, FPn.StartAt);
+}
+
+void TVoRTFReader::pnParagraph(ParState& s) {
+  if (FPn.Skip) s.set(voat::NumberFLAGS, vonf::SkipNumber);
+  if (FPn.Level > 0) s.set(voat::NumberLevel, FPn.Level);
 }
 
 TVoRTFReader::ListNumbering TVoRTFReader::numberStyleFor(int ls, int ilvl) {

@@ -146,6 +146,20 @@ TEST(RtfLists, OverridesRestartTheirList) {
   EXPECT_EQ(l.ps[8]->AGetDef(voat::NumberStart, 0), 5);
 }
 
+TEST(RtfLists, OldStyleLevelsFormOneOutline) {
+  const std::string one = "\\pard{\\*\\pn\\pnlvl1\\pnucrm\\pnindent720{\\pntxta .}}";
+  const std::string two = "\\pard{\\*\\pn\\pnlvl2\\pnucltr\\pnprev{\\pntxta .}}";
+  Read l(wrap(one + " a\\par" + two + " b\\par" + two + " c\\par" + one + " d\\par" + two + " e\\par"));
+  ASSERT_EQ(l.ps.size(), 5u);
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < l.ps.size(); ++i) texts.push_back(l.text(i));
+  EXPECT_EQ(texts, (std::vector<std::string>{"I.", "I.A.", "I.B.", "II.", "II.A."}));
+  ASSERT_NE(l.style(1), nullptr);
+  EXPECT_EQ(l.style(1)->Group(), l.style(0)->Group());
+  EXPECT_EQ(l.style(0)->Indent(), 720);
+  EXPECT_EQ(l.ps[1]->AGetDef(voat::NumberLevel, 0), 2);
+}
+
 TEST(RtfLists, HostileOverridesAreBounded) {
   std::string lfo;
   for (int i = 0; i < 12; ++i)
