@@ -3,6 +3,7 @@
 
 #include "wp/rtf/RtfReader.h"
 
+#include "RtfMutations.h"
 #include "RtfTestUtil.h"
 #include "wp/dump/DocumentDump.h"
 #include "wp/formats/BuiltinFormats.h"
@@ -252,6 +253,21 @@ TEST(RtfLists, WriterOutputReadsBack) {
   EXPECT_EQ(l.text(2), "");
   EXPECT_EQ(l.text(3), "I.6.");
   EXPECT_EQ(l.text(4), "l");
+}
+
+TEST(RtfLists, MutatedListDocumentsLoad) {
+  const std::string doc = wrap(
+      "{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}{\\stylesheet{\\s0 Normal;}{\\s1\\ls1\\ilvl1\\sbasedon0 N;}}" +
+      std::string(kOverrides) +
+      "\\pard\\s1 x\\par\\pard\\ls1\\ilvl1\\pnstart4 a\\par\\pard\\ls2\\pnlvlcont b\\par\\pard\\ls3 c\\par"
+      "\\pard\\ls4 d\\par\\pard\\ls5\\ilvl1 e\\par\\pard{\\*\\pn\\pnlvl2\\pnucrm\\pnprev{\\pntxta .}} f\\par");
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE(seed);
+    EXPECT_NO_THROW({
+      Read l(rtftest::mutate(doc, seed));
+      for (std::size_t i = 0; i < l.ps.size(); ++i) (void)l.text(i);
+    });
+  }
 }
 
 }  // namespace
