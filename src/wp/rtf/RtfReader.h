@@ -280,6 +280,8 @@ private:
     std::array<int, 9> Follow{};                 // "\levelfollow": 0 tab, 1 space, 2 nothing
     std::array<bool, 9> Legal{};                 // "\levellegal1"
     bool Simple = false;                         // "\listsimple1": one level whatever follows
+    bool RestartSection = false;                 // "\listrestarthdn1": counts anew in each section
+    int LastSection = -1;                        // the section of the list's last paragraph
     // Created on first use: each list numbers on its own, even when its format equals another's.
     int Group = 0;
     std::array<int, 9> StyleId{};

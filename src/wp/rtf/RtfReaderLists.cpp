@@ -22,6 +22,7 @@ TVoNumberStyle numberStyleOfNfc(int nfc) {
     case 2: return TVoNumberStyle::vo_i;
     case 3: return TVoNumberStyle::vo_lg_a;
     case 4: return TVoNumberStyle::vo_a;
+    case 22: return TVoNumberStyle::vo_01;
     case 23: return TVoNumberStyle::vo_bullet;
     case 255: return TVoNumberStyle::vo_none;
     default: return TVoNumberStyle::vo_1;
@@ -39,7 +40,7 @@ std::u16string symbolCodes(std::u16string t) {
 // "\listlevel" words by their table value.
 enum ListWord {
   lwListId = 0, lwListSimple = 2, lwStartAt = 4, lwNfc = 5, lwJc = 6, lwFollow = 7, lwIndent = 8,
-  lwSpace = 9, lwLegal = 13, lwOverrideStartAt = 20,
+  lwSpace = 9, lwLegal = 13, lwRestartSection = 17, lwOverrideStartAt = 20,
 };
 
 }  // namespace
@@ -148,6 +149,8 @@ void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
     }
   } else if (word == lwListSimple && fr.Dest == TVoRDS::rdsList && !FLists.empty()) {
     FLists.back().Simple = v != 0;
+  } else if (word == lwRestartSection && fr.Dest == TVoRDS::rdsList && !FLists.empty()) {
+    FLists.back().RestartSection = v != 0;
   } else if (fr.Dest == TVoRDS::rdsListLevel) {
     ListDef* l = levelOwner();
     if (!l) return;
@@ -386,22 +389,20 @@ void TVoRTFReader::applyListNumbering(TParagraph& p, const ParState& s) {
   if (n.Style <= 0) return;
   p.ASet(voat::NumberStyle, n.Style);
   if (n.Level > 0) p.ASet(voat::NumberLevel, n.Level);
-  // An override that starts a level anew: its first paragraph there restarts the count.
   ListOverrideDef& o = FListOverrides[static_cast<std::size_t>(n.Override)];
+  const auto li = FListOfLs.find(s.ListOverride);
+  if (li == FListOfLs.end()) return;
+  // The list as this override shows it.
+  ListDef& def = o.Levels && o.Built ? *o.Levels : FLists[li->second.first];
   const auto k = static_cast<std::size_t>(std::max(n.Level - 1, 0));
+  // Number 0 would read as "no number".
+  auto restart = [&](int start) { p.ASet(voat::NumberStart, std::max(start, 1)); };
+  if (def.RestartSection && def.LastSection >= 0 && def.LastSection != p.SectionID) restart(def.Start[k]);
+  def.LastSection = p.SectionID;
+  // An override that starts a level anew: its first paragraph there restarts the count.
   if (!o.StartAt[k] || (o.StartedBy[k] && o.StartedBy[k] != &p)) return;
   o.StartedBy[k] = &p;
-  int start = o.StartValue[k] - 1;
-  if (start < 0) {
-    // No value of its own: the level's start, as the override shows the list.
-    const auto li = FListOfLs.find(s.ListOverride);
-    const ListDef* def = o.Levels && o.Built ? o.Levels.get()
-                         : li != FListOfLs.end()  ? &FLists[li->second.first]
-                                                  : nullptr;
-    start = def ? def->Start[k] : 1;
-  }
-  // Number 0 would read as "no number".
-  p.ASet(voat::NumberStart, std::max(start, 1));
+  restart(o.StartValue[k] > 0 ? o.StartValue[k] - 1 : def.Start[k]);
 }
 
 void TVoRTFReader::applyStyleNumbering() {

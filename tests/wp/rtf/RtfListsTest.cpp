@@ -83,6 +83,7 @@ TEST(RtfLists, LevelAndParagraphWords) {
   } cases[] = {
       {oneLevel("\\levelnfc4\\levellegal1{\\leveltext\\'02\\'00.;}"), "NumberMode=5 NumberTEXTA=\".\" NumberFLAGS=4", ""},
       {oneLevel(dec + "\\levelfollow1"), "NumberMode=1 NumberTEXTA=\". \"", ""},
+      {oneLevel("\\levelnfc22{\\leveltext\\'02\\'00.;}"), "NumberMode=23 NumberTEXTA=\".\"", ""},
       {oneLevel(dec + "\\levelfollow2"), "NumberMode=1 NumberTEXTA=\".\"", "NumberTEXTA=\". \""},
       // the writer's "\levelprev1": the level text already holds what it would add
       {oneLevel(dec + "\\levelprev1\\levelprevspace1"), "NumberMode=1 NumberTEXTA=\".\"", "NumberFLAGS"},
@@ -145,6 +146,22 @@ TEST(RtfLists, OverridesRestartTheirList) {
   // The second "\lfolevel" is level 2.
   EXPECT_FALSE(l.ps[7]->AHasAttrib(voat::NumberStart));
   EXPECT_EQ(l.ps[8]->AGetDef(voat::NumberStart, 0), 5);
+}
+
+TEST(RtfLists, ListsThatRestartInEachSection) {
+  struct Case {
+    const char* listWord;
+    std::vector<std::string> texts;
+  } cases[] = {{"\\listrestarthdn1", {"1.", "2.", "1.", "2."}}, {"\\listrestarthdn0", {"1.", "2.", "3.", "4."}}};
+  for (const Case& c : cases) {
+    Read l(wrap("{\\*\\listtable{\\list\\listsimple1" + std::string(c.listWord) +
+                "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+                "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\sect\\pard\\ls1 c\\par\\pard\\ls1 d\\par"));
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < l.ps.size(); ++i) texts.push_back(l.text(i));
+    EXPECT_EQ(texts, c.texts) << c.listWord;
+  }
 }
 
 TEST(RtfLists, OldStyleLevelsFormOneOutline) {
