@@ -279,6 +279,8 @@ private:
     std::array<int, 9> Size{}, Color{};          // the number's own size (1/100 pt) and colour + 1
     std::array<int, 9> Follow{};                 // "\levelfollow": 0 tab, 1 space, 2 nothing
     std::array<bool, 9> Legal{};                 // "\levellegal1"
+    std::array<bool, 9> NoRestart{};             // "\levelnorestart1": counts on after higher levels
+    std::array<int, 9> Count{};                  // such a level's running count; 0 = not begun
     bool Simple = false;                         // "\listsimple1": one level whatever follows
     bool RestartSection = false;                 // "\listrestarthdn1": counts anew in each section
     int LastSection = -1;                        // the section of the list's last paragraph

@@ -40,7 +40,7 @@ std::u16string symbolCodes(std::u16string t) {
 // "\listlevel" words by their table value.
 enum ListWord {
   lwListId = 0, lwListSimple = 2, lwStartAt = 4, lwNfc = 5, lwJc = 6, lwFollow = 7, lwIndent = 8,
-  lwSpace = 9, lwLegal = 13, lwRestartSection = 17, lwOverrideStartAt = 20,
+  lwSpace = 9, lwLegal = 13, lwNoRestart = 14, lwRestartSection = 17, lwOverrideStartAt = 20,
 };
 
 }  // namespace
@@ -163,9 +163,10 @@ void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
       case lwSpace: l->Space[lv] = std::clamp(v, 0, 0x7FFFFF); break;
       case lwFollow: l->Follow[lv] = v >= 0 && v <= 2 ? v : 0; break;
       case lwLegal: l->Legal[lv] = v != 0; break;
+      case lwNoRestart: l->NoRestart[lv] = v != 0; break;
       // "\levelprev": this system's writer puts "\levelprev1" on every level while the level text
       // already holds the enclosing levels' numbers, so it must not add them a second time.
-      // "\levelprevspace", "\levelnorestart", "\levelpicture", "\levelold": nothing in the model.
+      // "\levelprevspace", "\levelpicture", "\levelold": nothing in the model.
       default: break;
     }
   }
@@ -332,6 +333,7 @@ TVoRTFReader::ListNumbering TVoRTFReader::numberStyleFor(int ls, int ilvl) {
         merged.Color[k] = own.Color[k];
         merged.Follow[k] = own.Follow[k];
         merged.Legal[k] = own.Legal[k];
+        merged.NoRestart[k] = own.NoRestart[k];
         merged.LevelCount = std::max(merged.LevelCount, static_cast<int>(k) + 1);
       }
       merged.Group = 0;
@@ -400,9 +402,21 @@ void TVoRTFReader::applyListNumbering(TParagraph& p, const ParState& s) {
   if (def.RestartSection && def.LastSection >= 0 && def.LastSection != p.SectionID) restart(def.Start[k]);
   def.LastSection = p.SectionID;
   // An override that starts a level anew: its first paragraph there restarts the count.
-  if (!o.StartAt[k] || (o.StartedBy[k] && o.StartedBy[k] != &p)) return;
-  o.StartedBy[k] = &p;
-  restart(o.StartValue[k] > 0 ? o.StartValue[k] - 1 : def.Start[k]);
+  if (o.StartAt[k] && (!o.StartedBy[k] || o.StartedBy[k] == &p)) {
+    o.StartedBy[k] = &p;
+    restart(o.StartValue[k] > 0 ? o.StartValue[k] - 1 : def.Start[k]);
+  }
+  // The model clears a level's count after a higher level; a level that counts on across them
+  // gives each of its paragraphs its number.
+  if (def.NoRestart[k] && !(p.AGetDef(voat::NumberFLAGS, 0) & vonf::SkipNumber)) {
+    int given = 0;
+    if (p.AGet(voat::NumberStart, given)) {
+      def.Count[k] = given;
+    } else {
+      def.Count[k] = def.Count[k] == 0 ? std::max(def.Start[k], 1) : std::min(def.Count[k] + 1, 0x7FFFFF);
+      p.ASet(voat::NumberStart, def.Count[k]);
+    }
+  }
 }
 
 void TVoRTFReader::applyStyleNumbering() {

@@ -164,6 +164,24 @@ TEST(RtfLists, ListsThatRestartInEachSection) {
   }
 }
 
+TEST(RtfLists, LevelsThatCountOnAcrossHigherLevels) {
+  struct Case {
+    const char* levelWord;
+    std::vector<std::string> texts;
+  } cases[] = {{"\\levelnorestart1", {"1.", "a)", "b)", "2.", "c)", "", "d)"}},
+               {"\\levelnorestart0", {"1.", "a)", "b)", "2.", "a)", "", "b)"}}};
+  for (const Case& c : cases) {
+    Read l(wrap("{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}{\\listlevel\\levelnfc4" +
+                std::string(c.levelWord) + "{\\leveltext\\'02\\'01);}}\\listid1}}"
+                "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard\\ls1\\ilvl1 c\\par\\pard\\ls1 d\\par"
+                "\\pard\\ls1\\ilvl1 e\\par\\pard\\ls1\\ilvl1\\pnlvlcont more\\par\\pard\\ls1\\ilvl1 f\\par"));
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < l.ps.size(); ++i) texts.push_back(l.text(i));
+    EXPECT_EQ(texts, c.texts) << c.levelWord;
+  }
+}
+
 TEST(RtfLists, OldStyleLevelsFormOneOutline) {
   const std::string one = "\\pard{\\*\\pn\\pnlvl1\\pnucrm\\pnindent720{\\pntxta .}}";
   const std::string two = "\\pard{\\*\\pn\\pnlvl2\\pnucltr\\pnprev{\\pntxta .}}";
