@@ -190,11 +190,11 @@ private:
     int Level = 0;  // level in the outline group (1–9), 0 for a single-level list
     int Override = -1;  // index into FListOverrides
   };
-  struct ListDef;
+  struct LevelDef;
   ListNumbering numberStyleFor(int ls, int ilvl);
   void applyListNumbering(TParagraph& p, const ParState& s);
   void applyStyleNumbering();
-  ListDef* levelOwner();
+  LevelDef* levelBeingRead(int level);
   void levelTextDone(int level);
   void listLevelDone(const Frame& level, const Frame& list);
   void pnProperty(const TVoRTFTagParams& e, int v);
@@ -265,28 +265,30 @@ private:
   TVoRTFStyleInfo FStyleEntry;
   bool FInStyleEntry = false;
   std::vector<std::pair<int, int>> FStyleNrMap;  // RTF number → collection number
+  struct LevelDef {
+    int Nfc = 0;
+    std::u16string TextB, TextA;  // around the level's number
+    std::u16string Text;          // the whole text when it shows several levels' numbers
+    std::u16string Literal;       // a text without a number: a bullet's character
+    int Start = 0;                // "\levelstartat"; 0 = not given
+    int Jc = 0, Indent = 0, Space = 0;  // "\leveljc", "\levelindent", "\levelspace"
+    std::vector<std::pair<int, int>> ParAttrs;  // indents read inside the level
+    int Font = 0;                 // document font index + 1; 0 = none
+    int Size = 0, Color = 0;      // the number's own size (1/100 pt) and colour + 1
+    int Follow = 0;               // "\levelfollow": 0 tab, 1 space, 2 nothing
+    bool Legal = false;           // "\levellegal1"
+    bool NoRestart = false;       // "\levelnorestart1": counts on after higher levels
+    int Count = 0;                // such a level's running count; 0 = not begun
+    int StyleId = 0;              // its number style, made on first use
+  };
   struct ListDef {
     int Id = 0;
-    int LevelCount = 0;
-    std::array<int, 9> Nfc{};
-    std::array<std::u16string, 9> TextB, TextA;  // around the level's number
-    std::array<std::u16string, 9> Text;          // the whole text when it shows several levels' numbers
-    std::array<std::u16string, 9> Literal;       // a text without a number: a bullet's character
-    std::array<int, 9> Start{};                  // "\levelstartat"; 0 = not given
-    std::array<int, 9> Jc{}, Indent{}, Space{};  // "\leveljc", "\levelindent", "\levelspace"
-    std::array<std::vector<std::pair<int, int>>, 9> ParAttrs;  // indents read inside the level
-    std::array<int, 9> Font{};                   // document font index + 1; 0 = none
-    std::array<int, 9> Size{}, Color{};          // the number's own size (1/100 pt) and colour + 1
-    std::array<int, 9> Follow{};                 // "\levelfollow": 0 tab, 1 space, 2 nothing
-    std::array<bool, 9> Legal{};                 // "\levellegal1"
-    std::array<bool, 9> NoRestart{};             // "\levelnorestart1": counts on after higher levels
-    std::array<int, 9> Count{};                  // such a level's running count; 0 = not begun
-    bool Simple = false;                         // "\listsimple1": one level whatever follows
-    bool RestartSection = false;                 // "\listrestarthdn1": counts anew in each section
-    int LastSection = -1;                        // the section of the list's last paragraph
-    // Created on first use: each list numbers on its own, even when its format equals another's.
+    std::vector<LevelDef> Levels;  // as read, at most 9: memory follows the input
+    bool Simple = false;           // "\listsimple1": one level whatever follows
+    bool RestartSection = false;   // "\listrestarthdn1": counts anew in each section
+    int LastSection = -1;          // the section of the list's last paragraph
+    // Made on first use: each list numbers on its own, even when its format equals another's.
     int Group = 0;
-    std::array<int, 9> StyleId{};
   };
   std::vector<ListDef> FLists;
   // One "\listoverride": a "\ls" number for a list, with levels that start anew or take a

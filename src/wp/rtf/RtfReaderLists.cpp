@@ -49,12 +49,16 @@ TVoRTFNumberStyleCollection* TVoRTFReader::numberStyles() const {
   return dynamic_cast<TVoRTFNumberStyleCollection*>(FProps.NumStyles());
 }
 
-TVoRTFReader::ListDef* TVoRTFReader::levelOwner() {
+TVoRTFReader::LevelDef* TVoRTFReader::levelBeingRead(int level) {
+  ListDef* l = nullptr;
   if (FLevelOwner >= 0) {
     const auto i = static_cast<std::size_t>(FLevelOwner);
-    return i < FListOverrides.size() ? FListOverrides[i].Levels.get() : nullptr;
+    if (i < FListOverrides.size()) l = FListOverrides[i].Levels.get();
+  } else if (!FLists.empty()) {
+    l = &FLists.back();
   }
-  return FLists.empty() ? nullptr : &FLists.back();
+  if (!l || level < 0 || static_cast<std::size_t>(level) >= l->Levels.size()) return nullptr;
+  return &l->Levels[static_cast<std::size_t>(level)];
 }
 
 bool TVoRTFReader::listDestination(const TVoRTFTagParams& e) {
@@ -74,8 +78,9 @@ bool TVoRTFReader::listDestination(const TVoRTFTagParams& e) {
       fr.Dest = TVoRDS::rdsList;
       return true;
     case A::DstListLevel:
-      if (fr.Dest == TVoRDS::rdsList && !FLists.empty() && FLists.back().LevelCount < 9) {
-        fr.Aux = FLists.back().LevelCount++;
+      if (fr.Dest == TVoRDS::rdsList && !FLists.empty() && FLists.back().Levels.size() < 9) {
+        fr.Aux = static_cast<int>(FLists.back().Levels.size());
+        FLists.back().Levels.emplace_back();
         FLevelOwner = -1;
         fr.Dest = TVoRDS::rdsListLevel;
         return true;
@@ -86,6 +91,8 @@ bool TVoRTFReader::listDestination(const TVoRTFTagParams& e) {
         if (!o.Levels) o.Levels = std::make_unique<ListDef>();
         fr.Aux -= 1;
         o.Format[static_cast<std::size_t>(fr.Aux)] = true;
+        if (o.Levels->Levels.size() <= static_cast<std::size_t>(fr.Aux))
+          o.Levels->Levels.resize(static_cast<std::size_t>(fr.Aux) + 1);
         FLevelOwner = static_cast<int>(FListOverrides.size() - 1);
         fr.Dest = TVoRDS::rdsListLevel;
         return true;
@@ -152,18 +159,17 @@ void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
   } else if (word == lwRestartSection && fr.Dest == TVoRDS::rdsList && !FLists.empty()) {
     FLists.back().RestartSection = v != 0;
   } else if (fr.Dest == TVoRDS::rdsListLevel) {
-    ListDef* l = levelOwner();
+    LevelDef* l = levelBeingRead(fr.Aux);
     if (!l) return;
-    const auto lv = static_cast<std::size_t>(std::clamp(fr.Aux, 0, 8));
     switch (word) {
-      case lwNfc: l->Nfc[lv] = v; break;
-      case lwStartAt: l->Start[lv] = std::clamp(v, 0, 0x7FFFFF); break;
-      case lwJc: l->Jc[lv] = std::clamp(v, 0, 2); break;
-      case lwIndent: l->Indent[lv] = std::clamp(v, 0, 0x7FFFFF); break;
-      case lwSpace: l->Space[lv] = std::clamp(v, 0, 0x7FFFFF); break;
-      case lwFollow: l->Follow[lv] = v >= 0 && v <= 2 ? v : 0; break;
-      case lwLegal: l->Legal[lv] = v != 0; break;
-      case lwNoRestart: l->NoRestart[lv] = v != 0; break;
+      case lwNfc: l->Nfc = v; break;
+      case lwStartAt: l->Start = std::clamp(v, 0, 0x7FFFFF); break;
+      case lwJc: l->Jc = std::clamp(v, 0, 2); break;
+      case lwIndent: l->Indent = std::clamp(v, 0, 0x7FFFFF); break;
+      case lwSpace: l->Space = std::clamp(v, 0, 0x7FFFFF); break;
+      case lwFollow: l->Follow = v >= 0 && v <= 2 ? v : 0; break;
+      case lwLegal: l->Legal = v != 0; break;
+      case lwNoRestart: l->NoRestart = v != 0; break;
       // "\levelprev": this system's writer puts "\levelprev1" on every level while the level text
       // already holds the enclosing levels' numbers, so it must not add them a second time.
       // "\levelprevspace", "\levelpicture", "\levelold": nothing in the model.
@@ -173,10 +179,9 @@ void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
 }
 
 void TVoRTFReader::listLevelDone(const Frame& level, const Frame& list) {
-  ListDef* owner = levelOwner();
-  if (!owner || level.Aux < 0 || level.Aux > 8) return;
-  ListDef& l = *owner;
-  const auto lv = static_cast<std::size_t>(level.Aux);
+  LevelDef* owner = levelBeingRead(level.Aux);
+  if (!owner) return;
+  LevelDef& l = *owner;
   // Only what the level's own group set: indents and font inherited from around the list table
   // are not the level's.
   if (level.OwnsPar) {
@@ -184,15 +189,15 @@ void TVoRTFReader::listLevelDone(const Frame& level, const Frame& list) {
     for (const auto& [code, value] : FParStates[level.ParIdx].Attrs)
       if ((code == voat::IndentLeft || code == voat::IndentFirst || code == voat::IndentRight) &&
           std::find(around.begin(), around.end(), std::pair<int, int>(code, value)) == around.end())
-        l.ParAttrs[lv].emplace_back(code, value);
+        l.ParAttrs.emplace_back(code, value);
   }
   auto own = [&](int code) {
     return level.CharAttr.Has(code) &&
            (!list.CharAttr.Has(code) || list.CharAttr.Get(code) != level.CharAttr.Get(code));
   };
-  if (own(voat::CharFont)) l.Font[lv] = level.CharAttr.Get(voat::CharFont) + 1;
-  if (own(voat::CharFontSize)) l.Size[lv] = level.CharAttr.Get(voat::CharFontSize);
-  if (own(voat::CharColor)) l.Color[lv] = level.CharAttr.Get(voat::CharColor) + 1;
+  if (own(voat::CharFont)) l.Font = level.CharAttr.Get(voat::CharFont) + 1;
+  if (own(voat::CharFontSize)) l.Size = level.CharAttr.Get(voat::CharFontSize);
+  if (own(voat::CharColor)) l.Color = level.CharAttr.Get(voat::CharColor) + 1;
 }
 
 void TVoRTFReader::levelTextDone(int level) {
@@ -200,8 +205,8 @@ void TVoRTFReader::levelTextDone(int level) {
   // precedes the first number and follows the last one frames this level's number.
   const std::u16string t = platform::utf8ToUtf16(FCollect);
   FCollect.clear();
-  ListDef* owner = levelOwner();
-  if (!owner || t.empty() || level < 0 || level > 8) return;
+  LevelDef* owner = levelBeingRead(level);
+  if (!owner || t.empty()) return;
   const std::u16string body = symbolCodes(t.substr(1, std::min<std::size_t>(t[0], t.size() - 1)));
   std::size_t first = std::u16string::npos, last = 0, numbers = 0;
   for (std::size_t i = 0; i < body.size(); ++i)
@@ -210,16 +215,15 @@ void TVoRTFReader::levelTextDone(int level) {
       last = i;
       ++numbers;
     }
-  ListDef& l = *owner;
-  const auto lv = static_cast<std::size_t>(level);
+  LevelDef& l = *owner;
   if (first == std::u16string::npos) {
-    l.Literal[lv] = body;
+    l.Literal = body;
     return;
   }
   // "1.2.": before/after text cannot hold the numbers of the levels above.
-  if (numbers > 1) l.Text[lv] = body;
-  l.TextB[lv] = body.substr(0, first);
-  l.TextA[lv] = body.substr(last + 1);
+  if (numbers > 1) l.Text = body;
+  l.TextB = body.substr(0, first);
+  l.TextA = body.substr(last + 1);
 }
 
 void TVoRTFReader::pnProperty(const TVoRTFTagParams& e, int v) {
@@ -315,74 +319,59 @@ TVoRTFReader::ListNumbering TVoRTFReader::numberStyleFor(int ls, int ilvl) {
     if (!o.Built) {
       // The list with the override's own levels: styles and a group of its own.
       ListDef merged = *def;
-      const ListDef& own = *o.Levels;
-      for (std::size_t k = 0; k < 9; ++k) {
-        if (!o.Format[k]) continue;
-        merged.Nfc[k] = own.Nfc[k];
-        merged.TextB[k] = own.TextB[k];
-        merged.TextA[k] = own.TextA[k];
-        merged.Text[k] = own.Text[k];
-        merged.Literal[k] = own.Literal[k];
-        merged.Start[k] = own.Start[k];
-        merged.Jc[k] = own.Jc[k];
-        merged.Indent[k] = own.Indent[k];
-        merged.Space[k] = own.Space[k];
-        merged.ParAttrs[k] = own.ParAttrs[k];
-        merged.Font[k] = own.Font[k];
-        merged.Size[k] = own.Size[k];
-        merged.Color[k] = own.Color[k];
-        merged.Follow[k] = own.Follow[k];
-        merged.Legal[k] = own.Legal[k];
-        merged.NoRestart[k] = own.NoRestart[k];
-        merged.LevelCount = std::max(merged.LevelCount, static_cast<int>(k) + 1);
-      }
+      std::vector<LevelDef>& own = o.Levels->Levels;
+      if (merged.Levels.size() < own.size()) merged.Levels.resize(own.size());
+      for (std::size_t k = 0; k < own.size(); ++k)
+        if (o.Format[k]) merged.Levels[k] = std::move(own[k]);
+      for (LevelDef& lv : merged.Levels) lv.StyleId = lv.Count = 0;
       merged.Group = 0;
-      merged.StyleId = {};
+      merged.LastSection = -1;
       *o.Levels = std::move(merged);
       o.Built = true;
     }
     def = o.Levels.get();
   }
   ListDef& l = *def;
-  const bool multi = !l.Simple && l.LevelCount > 1;
+  if (l.Levels.empty()) l.Levels.emplace_back();  // a list without levels numbers in decimal
+  const bool multi = !l.Simple && l.Levels.size() > 1;
   if (multi && l.Group == 0) {
     for (int i = 0; i < ns->Count(); ++i) l.Group = std::max(l.Group, ns->Items(i)->Group());
     ++l.Group;
   }
-  const int levels = multi ? l.LevelCount : 1;
+  const int levels = multi ? static_cast<int>(l.Levels.size()) : 1;
   const int level = std::clamp(ilvl, 0, levels - 1);
-  if (l.StyleId[0] == 0) {
+  if (l.Levels[0].StyleId == 0) {
     // The whole group at once, so that every level of the list exists in the model.
     for (int k = 0; k < levels; ++k) {
-      const auto lv = static_cast<std::size_t>(k);
+      LevelDef& lv = l.Levels[static_cast<std::size_t>(k)];
       TVoRTFNumberingStyle* e = multi ? ns->AddOutlineStyle(l.Group, k + 1)
                                       : static_cast<TVoRTFNumberingStyle*>(ns->Add(std::u16string_view()));
       if (!e) return {};
-      const TVoNumberStyle format = numberStyleOfNfc(k < l.LevelCount ? l.Nfc[lv] : 0);
+      const TVoNumberStyle format = numberStyleOfNfc(lv.Nfc);
       e->SetStyle(format);
       // "\levelfollow1": a space, not a tab, between the number and the text.
-      const std::u16string after = l.TextA[lv] + (l.Follow[lv] == 1 ? u" " : u"");
-      if (!l.TextB[lv].empty()) e->SetTextB(l.TextB[lv]);
+      const std::u16string space = lv.Follow == 1 ? u" " : u"";
+      if (!lv.TextB.empty()) e->SetTextB(lv.TextB);
+      if (!(lv.TextA + space).empty()) e->SetTextA(lv.TextA + space);
+      if (!lv.Text.empty()) e->SetNumberText(lv.Text + space);
       // A bullet's character, drawn in the level's font. A counting level whose text holds no
       // number keeps its number: some writers leave a bullet there and show the number in
       // "\listtext".
-      if (format == TVoNumberStyle::vo_bullet && !l.Literal[lv].empty()) e->SetTextB(l.Literal[lv]);
-      if (!after.empty()) e->SetTextA(after);
-      if (!l.Text[lv].empty()) e->SetNumberText(l.Text[lv] + (l.Follow[lv] == 1 ? u" " : u""));
-      if (l.Jc[lv] > 0) e->TextStyle().ASet(voat::Number_ALIGN, l.Jc[lv]);
-      if (l.Indent[lv] > 0) e->SetIndent(l.Indent[lv]);
-      if (l.Space[lv] > 0) e->TextStyle().ASet(voat::Number_SPACE, l.Space[lv]);
+      if (format == TVoNumberStyle::vo_bullet && !lv.Literal.empty()) e->SetTextB(lv.Literal);
+      if (lv.Jc > 0) e->TextStyle().ASet(voat::Number_ALIGN, lv.Jc);
+      if (lv.Indent > 0) e->SetIndent(lv.Indent);
+      if (lv.Space > 0) e->TextStyle().ASet(voat::Number_SPACE, lv.Space);
       // Counting starts at 1 anyway; the model has no way to start at 0.
-      if (l.Start[lv] > 1) e->TextStyle().ASet(voat::Number_STARTAT, l.Start[lv]);
-      if (l.Legal[lv]) e->SetLegal(true);
-      for (const auto& [code, value] : l.ParAttrs[lv]) e->TextStyle().ASet(code, value);
-      if (l.Font[lv] > 0) e->TextStyle().ASet(voat::CharFont, l.Font[lv] - 1);
-      if (l.Size[lv] > 0) e->TextStyle().ASet(voat::CharFontSize, l.Size[lv]);
-      if (l.Color[lv] > 0) e->TextStyle().ASet(voat::CharColor, l.Color[lv] - 1);
-      l.StyleId[lv] = e->FStyleID;
+      if (lv.Start > 1) e->TextStyle().ASet(voat::Number_STARTAT, lv.Start);
+      if (lv.Legal) e->SetLegal(true);
+      for (const auto& [code, value] : lv.ParAttrs) e->TextStyle().ASet(code, value);
+      if (lv.Font > 0) e->TextStyle().ASet(voat::CharFont, lv.Font - 1);
+      if (lv.Size > 0) e->TextStyle().ASet(voat::CharFontSize, lv.Size);
+      if (lv.Color > 0) e->TextStyle().ASet(voat::CharColor, lv.Color - 1);
+      lv.StyleId = e->FStyleID;
     }
   }
-  return {l.StyleId[static_cast<std::size_t>(level)], multi ? level + 1 : 0,
+  return {l.Levels[static_cast<std::size_t>(level)].StyleId, multi ? level + 1 : 0,
           static_cast<int>(found->second.second)};
 }
 
@@ -397,24 +386,25 @@ void TVoRTFReader::applyListNumbering(TParagraph& p, const ParState& s) {
   // The list as this override shows it.
   ListDef& def = o.Levels && o.Built ? *o.Levels : FLists[li->second.first];
   const auto k = static_cast<std::size_t>(std::max(n.Level - 1, 0));
+  LevelDef& lv = def.Levels[std::min(k, def.Levels.size() - 1)];
   // Number 0 would read as "no number".
   auto restart = [&](int start) { p.ASet(voat::NumberStart, std::max(start, 1)); };
-  if (def.RestartSection && def.LastSection >= 0 && def.LastSection != p.SectionID) restart(def.Start[k]);
+  if (def.RestartSection && def.LastSection >= 0 && def.LastSection != p.SectionID) restart(lv.Start);
   def.LastSection = p.SectionID;
   // An override that starts a level anew: its first paragraph there restarts the count.
   if (o.StartAt[k] && (!o.StartedBy[k] || o.StartedBy[k] == &p)) {
     o.StartedBy[k] = &p;
-    restart(o.StartValue[k] > 0 ? o.StartValue[k] - 1 : def.Start[k]);
+    restart(o.StartValue[k] > 0 ? o.StartValue[k] - 1 : lv.Start);
   }
   // The model clears a level's count after a higher level; a level that counts on across them
   // gives each of its paragraphs its number.
-  if (def.NoRestart[k] && !(p.AGetDef(voat::NumberFLAGS, 0) & vonf::SkipNumber)) {
+  if (lv.NoRestart && !(p.AGetDef(voat::NumberFLAGS, 0) & vonf::SkipNumber)) {
     int given = 0;
     if (p.AGet(voat::NumberStart, given)) {
-      def.Count[k] = given;
+      lv.Count = given;
     } else {
-      def.Count[k] = def.Count[k] == 0 ? std::max(def.Start[k], 1) : std::min(def.Count[k] + 1, 0x7FFFFF);
-      p.ASet(voat::NumberStart, def.Count[k]);
+      lv.Count = lv.Count == 0 ? std::max(lv.Start, 1) : std::min(lv.Count + 1, 0x7FFFFF);
+      p.ASet(voat::NumberStart, lv.Count);
     }
   }
 }
