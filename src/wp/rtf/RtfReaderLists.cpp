@@ -37,7 +37,7 @@ std::u16string symbolCodes(std::u16string t) {
   return t;
 }
 
-// "\listlevel" words by their table value.
+// List words by their value in the control-word table.
 enum ListWord {
   lwListId = 0, lwListSimple = 2, lwStartAt = 4, lwNfc = 5, lwJc = 6, lwFollow = 7, lwIndent = 8,
   lwSpace = 9, lwLegal = 13, lwNoRestart = 14, lwRestartSection = 17, lwOverrideStartAt = 20,
@@ -170,8 +170,9 @@ void TVoRTFReader::listProperty(const TVoRTFTagParams& e, int v) {
       case lwFollow: l->Follow = v >= 0 && v <= 2 ? v : 0; break;
       case lwLegal: l->Legal = v != 0; break;
       case lwNoRestart: l->NoRestart = v != 0; break;
-      // "\levelprev": this system's writer puts "\levelprev1" on every level while the level text
-      // already holds the enclosing levels' numbers, so it must not add them a second time.
+      // "\levelprev": this system's writer puts "\levelprev1" on every level, whatever the level
+      // shows; read as UsePrev it would put the enclosing numbers in front of level texts that
+      // already hold them, so a written list would not read back as it was.
       // "\levelprevspace", "\levelpicture", "\levelold": nothing in the model.
       default: break;
     }
