@@ -66,6 +66,7 @@ struct TVoRTFStyleInfo {
   TVoCharAttr CharAttr;
   std::vector<std::pair<int, int>> ParAttrs;
   std::vector<std::pair<int, int>> Tabs;  // position, packed kind | fill << 8 | colour << 16
+  std::int32_t ListOverride = 0, ListLevel = 0;  // "\ls" (0 = none) and "\ilvl" of a numbered style
 };
 
 struct TVoRTFLoadResult {

@@ -160,6 +160,7 @@ TVoRTFLoadResult TVoRTFReader::Parse(std::string_view data) {
     const int n = last->CharCount();
     if (n > 0 && last->CharItem(n - 1) == u'\n') last->DeleteChar(n - 1);
   }
+  applyStyleNumbering();
   linkStyles();
   cleanUp();
   FResult.Styles = std::move(FStyleInfos);
@@ -212,6 +213,8 @@ void TVoRTFReader::reset() {
   FListOfLs.clear();
   FListIndexDirty = true;
   FListOverrides.clear();
+  FLevelOwner = -1;
+  FPnGroup = 0;
   FStack.emplace_back();
   setCodePage(FDocCodePage);
 }
@@ -322,6 +325,7 @@ bool TVoRTFReader::popGroup() {
   if (child.OwnsPar) FParStates.pop_back();
   if (FPnResult > 0) {
     writablePar().PnStyle = FPnResult;
+    pnParagraph(writablePar());
     FPnResult = 0;
   }
   if (child.Flow != parent.Flow) {

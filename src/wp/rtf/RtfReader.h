@@ -219,12 +219,18 @@ private:
   struct ListNumbering {
     int Style = 0;  // number style id, 0 = none
     int Level = 0;  // level in the outline group (1–9), 0 for a single-level list
+    int Override = -1;  // index into FListOverrides
   };
+  struct LevelDef;
   ListNumbering numberStyleFor(int ls, int ilvl);
+  void applyListNumbering(TParagraph& p, const ParState& s);
+  void applyStyleNumbering();
+  LevelDef* levelBeingRead(int level);
   void levelTextDone(int level);
   void listLevelDone(const Frame& level, const Frame& list);
   void pnProperty(const TVoRTFTagParams& e, int v);
   void pnDone();
+  void pnParagraph(ParState& s);
 
   TVoRTFProps& FProps;
   TVoRTFStyleCollection* FStyles;
@@ -295,34 +301,66 @@ private:
   std::vector<int> FStyleDocNr;
   std::vector<bool> FStyleWritten;  // this load gave the style its attributes (and so its links)
   int FStylesMade = 0;
+  struct LevelDef {
+    int Nfc = 0;
+    std::u16string TextB, TextA;  // around the level's number
+    std::u16string Text;          // the whole text when it shows several levels' numbers
+    std::u16string Literal;       // a text without a number: a bullet's character
+    int Start = 0;                // "\levelstartat"; 0 = not given
+    int Jc = 0, Indent = 0, Space = 0;  // "\leveljc", "\levelindent", "\levelspace"
+    std::vector<std::pair<int, int>> ParAttrs;  // indents read inside the level
+    int Font = 0;                 // document font index + 1; 0 = none
+    int Size = 0, Color = 0;      // the number's own size (1/100 pt) and colour + 1
+    int Follow = 0;               // "\levelfollow": 0 tab, 1 space, 2 nothing
+    bool Legal = false;           // "\levellegal1"
+    bool NoRestart = false;       // "\levelnorestart1": counts on after higher levels
+    int Count = 0;                // such a level's running count; 0 = not begun
+    int StyleId = 0;              // its number style, made on first use
+  };
   struct ListDef {
     int Id = 0;
-    int LevelCount = 0;
-    std::array<int, 9> Nfc{};
-    std::array<std::u16string, 9> TextB, TextA;  // around the level's number
-    std::array<std::u16string, 9> Text;          // the whole text when it shows several levels' numbers
-    std::array<int, 9> Start{};                  // "\levelstartat"; 0 = not given
-    std::array<int, 9> Jc{}, Indent{}, Space{};  // "\leveljc", "\levelindent", "\levelspace"
-    std::array<std::vector<std::pair<int, int>>, 9> ParAttrs;  // indents read inside the level
-    std::array<int, 9> Font{};                   // document font index + 1; 0 = none
-    bool Simple = false;                         // "\listsimple1": one level whatever follows
-    // Created on first use: each list numbers on its own, even when its format equals another's.
+    std::vector<LevelDef> Levels;  // as read, at most 9: memory follows the input
+    bool Simple = false;           // "\listsimple1": one level whatever follows
+    bool RestartSection = false;   // "\listrestarthdn1": counts anew in each section
+    int LastSection = -1;          // the section of the list's last paragraph
+    // Made on first use: each list numbers on its own, even when its format equals another's.
     int Group = 0;
-    std::array<int, 9> StyleId{};
   };
   std::vector<ListDef> FLists;
-  std::vector<std::pair<int, int>> FListOverrides;  // "\ls" number → list id
-  // "\ls" number → index into FLists, rebuilt after the tables change: a scan per paragraph
-  // would make many lists times many paragraphs quadratic.
-  std::unordered_map<int, std::size_t> FListOfLs;
+  // One "\listoverride": a "\ls" number for a list, with levels that start anew or take a
+  // format of their own ("\lfolevel" groups, in level order).
+  struct ListOverrideDef {
+    int Nr = 0;      // "\ls"
+    int ListId = 0;  // "\listid"
+    int LfoCount = 0;
+    std::array<bool, 9> StartAt{};  // "\listoverridestartat"
+    std::array<int, 9> StartValue{};  // its "\levelstartat" + 1; 0 = the list's own start
+    std::array<bool, 9> Format{};     // "\listoverrideformat": the level read into Levels
+    std::unique_ptr<ListDef> Levels;  // the overriding levels; then the whole list as used
+    bool Built = false;
+    // The paragraph that takes each level's new start: the first one of the override there.
+    std::array<const TParagraph*, 9> StartedBy{};
+  };
+  std::vector<ListOverrideDef> FListOverrides;
+  // "\ls" number → indexes into FLists and FListOverrides, rebuilt after the tables change: a
+  // scan per paragraph would make many lists times many paragraphs quadratic.
+  std::unordered_map<int, std::pair<std::size_t, std::size_t>> FListOfLs;
   bool FListIndexDirty = true;
+  int FLevelOwner = -1;  // the level being read: −1 the last list, else an override's own levels
   struct PnDef {
     int Mode = 1;  // the value of the "\pn…" format word
     int Indent = 0;
+    int Font = -1;  // document font index
+    int Size = 0;   // whole points
+    int StartAt = 0;
+    bool UsePrev = false;
+    bool Skip = false;  // "\pnlvlcont": the paragraph continues the list without a number
+    int Level = 0;      // "\pnlvl" 1–9: a level of the document's old-style outline
     std::u16string TextB, TextA;
   };
   PnDef FPn;  // the old-style numbering group being read
   int FPnResult = 0;  // its number style, for the enclosing group once the group has closed
+  int FPnGroup = 0;   // the outline group of "\pnlvl" levels, made on first use
 };
 
 }  // namespace folion::wp

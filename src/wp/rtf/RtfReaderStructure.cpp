@@ -106,12 +106,7 @@ void TVoRTFReader::applyParState(TParagraph& p, const ParState& s) {
   if (s.Rtl) p.prop.include(paprRightToLeft);
   if (s.PageBreakBefore) p.prop.include(paprNewPage);
   if (s.PnStyle > 0) p.ASet(voat::NumberStyle, s.PnStyle);
-  if (s.ListOverride > 0) {
-    if (const ListNumbering n = numberStyleFor(s.ListOverride, s.ListLevel); n.Style > 0) {
-      p.ASet(voat::NumberStyle, n.Style);
-      if (n.Level > 0) p.ASet(voat::NumberLevel, n.Level);
-    }
-  }
+  if (s.ListOverride > 0) applyListNumbering(p, s);
   if (s.Style >= 0) {
     if (const int nr = docStyleFor(s.Style, false); nr > 0) p.FStyle = nr;
   }
@@ -525,14 +520,16 @@ void TVoRTFReader::parProperty(const TVoRTFTagParams& e, int v, bool hasParam, b
       return;
     case A::ListOverride:
       if (fr.Dest == TVoRDS::rdsListOverride) {
-        if (!FListOverrides.empty()) FListOverrides.back().first = v;
+        if (!FListOverrides.empty()) FListOverrides.back().Nr = v;
         FListIndexDirty = true;
         return;
       }
-      if (fr.Dest == TVoRDS::rdsNorm && !fr.InStyleEntry) writablePar().ListOverride = std::max(v, 0);
+      if (fr.InStyleEntry) FStyleEntry.ListOverride = std::max(v, 0);
+      else if (fr.Dest == TVoRDS::rdsNorm) writablePar().ListOverride = std::max(v, 0);
       return;
     case A::ListLevelNr:
-      if (fr.Dest == TVoRDS::rdsNorm && !fr.InStyleEntry) writablePar().ListLevel = std::clamp(v, 0, 8);
+      if (fr.InStyleEntry) FStyleEntry.ListLevel = std::clamp(v, 0, 8);
+      else if (fr.Dest == TVoRDS::rdsNorm) writablePar().ListLevel = std::clamp(v, 0, 8);
       return;
     case A::TabKind: writablePar().TabKind = v; return;
     case A::TabFill: writablePar().TabFill = v; return;

@@ -6,6 +6,8 @@
 
 #include "RtfMutations.h"
 #include "RtfTestUtil.h"
+#include "wp/model/styles/NumberStyleCollection.h"
+#include "wp/model/styles/StyleCollection.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +42,13 @@ int main(int argc, char** argv) {
     const std::string data = s.str();
     for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
       folion::wp::TVoRTFProps props;
+      // With style and numbering collections, so that style sheets and list tables are read too.
+      folion::wp::TVoRTFNumberStyleCollection numbers(props);
+      folion::wp::TVoRTFStyleCollection styles(props);
+      props.SetNumStyles(&numbers);
+      props.SetParStyles(&styles);
       props.Init();
-      folion::wp::TVoRTFReader reader(props);
+      folion::wp::TVoRTFReader reader(props, &styles);
       try {
         (void)reader.Parse(folion::wp::rtftest::mutate(data, seed));
       } catch (const std::exception& e) {

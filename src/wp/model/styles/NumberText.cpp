@@ -83,6 +83,16 @@ std::u16string GetNumberText(const TVoRTFNumberStyleCollection& numbers, const T
       // A grouped paragraph without a level shows as level 1 (not written back: this is a read).
       if (E->FGroup > 0 && ownLevel == 0) ownLevel = 1;
     }
+    // Legal numbering shows every level's number in decimal, whatever the levels' modes.
+    const bool legal = (NumberStyle->AGetDef(voat::NumberFLAGS, 0) & vonf::Legal) != 0;
+    auto slotMode = [&](int k) {
+      const int m = slots.Style[k]->Mode();
+      return legal || !m ? vonm::Decimal : m;
+    };
+    if (legal)
+      for (int k = 0; k < 9; ++k)
+        if (slots.Style[k] && (slots.Default[k] || slots.Style[k] == E))
+          slots.Text[k] = FormatNumber(vonm::Decimal, slots.Default[k] ? 1 : par.Number);
     int b = level;
     // Only levels 1–9 have slots: once b is below 1 nothing more can fill one.
     for (const TParagraph* P = &par; P && b >= 1; P = P->prev()) {
@@ -90,8 +100,8 @@ std::u16string GetNumberText(const TVoRTFNumberStyleCollection& numbers, const T
       const int v = inheritedLevel(*P);
       if (v > b) continue;
       if (v >= 1 && v <= 9 && slots.Style[v - 1]) {
-        const int m = slots.Style[v - 1]->Mode();
-        slots.Text[v - 1] = FormatNumber(m ? m : vonm::Decimal, P->Number);
+        const int m = slotMode(v - 1);
+        slots.Text[v - 1] = FormatNumber(m, P->Number);
         slots.Default[v - 1] = false;
       }
       b = v - 1;

@@ -123,6 +123,13 @@ void TVoRTFNumberingStyle::SetUsePrev(bool on) {
     TextStyle().ASetDel(voat::NumberFLAGS, vonf::UsePrev);
 }
 
+void TVoRTFNumberingStyle::SetLegal(bool on) {
+  if (on)
+    TextStyle().ASetAdd(voat::NumberFLAGS, vonf::Legal);
+  else
+    TextStyle().ASetDel(voat::NumberFLAGS, vonf::Legal);
+}
+
 void TVoRTFNumberingStyle::SetIsAbstract(bool on) {
   if (on)
     TextStyle().ASetAdd(voat::NumberFLAGS, vonf::IsAbstract);

@@ -16,6 +16,9 @@ namespace folion::wp {
 // Bits of code 45 (NumberFLAGS).
 namespace vonf {
 inline constexpr int UsePrev = 0x2;
+// Legal numbering: the numbers of the other levels in this level's template show in decimal,
+// whatever their own levels' modes ("Article IV" above, "4.2" below).
+inline constexpr int Legal = 0x4;
 inline constexpr int SkipNumber = 0x800;  // on a paragraph: no number for it
 inline constexpr int IsAbstract = 0x1000;
 }  // namespace vonf
@@ -62,6 +65,8 @@ public:
   void SetIndent(int twips) { TextStyle().ASet(voat::NumberINDENT, twips); }
   bool UsePrev() const { return (TextStyle().AGetDef(voat::NumberFLAGS, 0) & vonf::UsePrev) != 0; }
   void SetUsePrev(bool on);
+  bool Legal() const { return (TextStyle().AGetDef(voat::NumberFLAGS, 0) & vonf::Legal) != 0; }
+  void SetLegal(bool on);
   bool IsAbstract() const { return (TextStyle().AGetDef(voat::NumberFLAGS, 0) & vonf::IsAbstract) != 0; }
   void SetIsAbstract(bool on);
 

@@ -111,6 +111,29 @@ TEST_F(Numbering, LegalOutlineTexts) {
   EXPECT_EQ(narrow(text(*jump)), "3.1.1.");
 }
 
+TEST_F(Numbering, LegalLevelsShowEveryNumberInDecimal) {
+  // Level 1 counts in roman, level 2 in letters; a legal level 3 still reads "2.1.3.".
+  TVoRTFNumberingStyle& third = *group1.Style[2];
+  third.SetNumberText(u"{1}.{2}.{3}.");
+  third.SetStyle(TVoNumberStyle::vo_lg_a);
+  numbered(level(1), 1);
+  numbered(level(1), 1);
+  numbered(level(2), 2);
+  numbered(level(3), 3);
+  numbered(level(3), 3);
+  TParagraph* p = numbered(level(3), 3);
+  TParagraph* jump = numbered(level(1), 1);
+  TParagraph* deep = numbered(level(3), 3);
+  renumber();
+  EXPECT_EQ(narrow(text(*p)), "II.A.C.");
+  third.SetLegal(true);
+  EXPECT_EQ(narrow(text(*p)), "2.1.3.");
+  EXPECT_EQ(narrow(text(*jump)), "III.");  // other levels keep their own modes
+  EXPECT_EQ(narrow(text(*deep)), "3.1.1.");  // the missing level 2 shows its default in decimal
+  third.SetLegal(false);
+  EXPECT_FALSE(third.Legal());
+}
+
 TEST_F(Numbering, UsePrevPutsEnclosingLevelsInFront) {
   group1.Style[1]->SetUsePrev(true);
   TParagraph* one = numbered(level(1), 1);
