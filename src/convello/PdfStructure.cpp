@@ -1,10 +1,13 @@
-// The structure tree after the device wrote it: elements that continue one another (a paragraph
-// or cell broken by a page end, reopened after other content) become one element, and the
-// document is marked as tagged.
+// The structure tree after the device wrote it: artifact elements become artifact content,
+// elements that continue one another (a paragraph or cell broken by a page end, reopened after
+// other content) become one element, and the document is marked as tagged.
 
 #include "convello/PdfFinisherSteps.h"
 
+#include <qpdf/QPDFNumberTreeObjectHelper.hh>
+
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace folion::convello {
@@ -12,12 +15,7 @@ namespace {
 
 using QH = QPDFObjectHandle;
 
-std::vector<QH> kidsOf(QH element) {
-  QH k = element.getKey("/K");
-  if (k.isArray()) return k.getArrayAsVector();
-  if (k.isNull()) return {};
-  return {k};
-}
+std::vector<QH> kidsOf(QH element) { return structureKids(element); }
 
 bool isElement(QH o) { return o.isDictionary() && o.getKey("/S").isName(); }
 
@@ -63,15 +61,55 @@ void retarget(QH node, const std::map<QPDFObjGen, QH>& joined, int depth) {
   }
 }
 
-}  // namespace
+void removeKid(QH parent, QH kid) {
+  std::vector<QH> kept;
+  for (QH s : kidsOf(parent)) {
+    if (!(s.isIndirect() && s.getObjGen() == kid.getObjGen())) kept.push_back(s);
+  }
+  parent.replaceKey("/K", QH::newArray(kept));
+}
 
-void joinContinuedElements(QPDF& pdf, const std::vector<std::int32_t>& ids) {
-  QH root = pdf.getRoot().getKey("/StructTreeRoot");
-  if (!root.isDictionary() || ids.empty()) return;
-  std::vector<QH> elements;
-  collect(root, elements, ids.size());
-  if (elements.size() != ids.size()) return;  // not the tree the engine opened: leave it
+// The artifact elements leave the tree; the marked content they own on each page becomes an
+// artifact of their kind, and the parent tree forgets it.
+void convertArtifacts(QPDF& pdf, QH root, const std::vector<std::pair<QH, std::int32_t>>& artifacts) {
+  std::map<QPDFObjGen, std::pair<QH, std::map<long long, std::int32_t>>> pages;  // page → MCID → kind
+  for (auto [element, kind] : artifacts) {
+    QH page = element.getKey("/Pg");
+    for (QH kid : kidsOf(element)) {
+      QH on = page, mcid = kid;
+      if (kid.isDictionary()) {
+        if (kid.getKey("/Pg").isDictionary()) on = kid.getKey("/Pg");
+        mcid = kid.getKey("/MCID");
+      }
+      if (!mcid.isInteger() || !on.isDictionary() || !on.isIndirect()) continue;
+      auto& entry = pages[on.getObjGen()];
+      entry.first = on;
+      entry.second[mcid.getIntValue()] = kind;
+    }
+    removeKid(element.getKey("/P"), element);
+  }
+  QH parentTree = root.getKey("/ParentTree");
+  for (auto& [gen, entry] : pages) {
+    auto& [page, kinds] = entry;
+    const std::string content = rewriteMarkedContent(page, [&](const std::string&, QH properties) -> std::string {
+      const auto it = kinds.find(properties.getKey("/MCID").getIntValue());
+      if (it == kinds.end()) return {};
+      return it->second == 12 ? "/Artifact <</Type /Pagination>> BDC" : "/Artifact <</Type /Layout>> BDC";
+    });
+    page.replaceKey("/Contents", QH::newStream(&pdf, content));
+    QH slots;
+    if (!parentTree.isDictionary() || !page.getKey("/StructParents").isInteger() ||
+        !QPDFNumberTreeObjectHelper(parentTree, pdf).findObject(page.getKey("/StructParents").getIntValue(), slots) ||
+        !slots.isArray()) {
+      continue;
+    }
+    for (const auto& [mcid, kind] : kinds) {
+      if (mcid >= 0 && mcid < slots.getArrayNItems()) slots.setArrayItem(static_cast<int>(mcid), QH::newNull());
+    }
+  }
+}
 
+void joinContinuedElements(QH root, const std::vector<QH>& elements, const std::vector<std::int32_t>& ids) {
   std::map<QPDFObjGen, QH> joined;  // element → the element it became part of
   std::map<std::tuple<QPDFObjGen, std::int32_t, std::string>, QH> firsts;
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -100,13 +138,7 @@ void joinContinuedElements(QPDF& pdf, const std::vector<std::int32_t>& ids) {
       merged.push_back(kid);
     }
     first.replaceKey("/K", QH::newArray(merged));
-    // Out of its parent's kids.
-    std::vector<QH> siblings = kidsOf(parent);
-    std::vector<QH> kept;
-    for (QH s : siblings) {
-      if (!(s.isIndirect() && s.getObjGen() == e.getObjGen())) kept.push_back(s);
-    }
-    parent.replaceKey("/K", QH::newArray(kept));
+    removeKid(parent, e);
     joined[e.getObjGen()] = first;
   }
   if (joined.empty()) return;
@@ -119,6 +151,54 @@ void joinContinuedElements(QPDF& pdf, const std::vector<std::int32_t>& ids) {
     }
   }
   retarget(root.getKey("/ParentTree"), joined, 0);
+}
+
+}  // namespace
+
+std::vector<QH> structureKids(QH element) {
+  QH k = element.getKey("/K");
+  if (k.isArray()) return k.getArrayAsVector();
+  if (k.isNull()) return {};
+  return {k};
+}
+
+QH documentElement(QPDF& pdf, QH root) {
+  std::vector<QH> kids = kidsOf(root);
+  if (kids.size() == 1 && isElement(kids[0]) && kids[0].getKey("/S").getName() == "/Document") return kids[0];
+  QH document = pdf.makeIndirectObject(QH::newDictionary());
+  document.replaceKey("/Type", QH::newName("/StructElem"));
+  document.replaceKey("/S", QH::newName("/Document"));
+  document.replaceKey("/P", root);
+  for (QH kid : kids) {
+    if (isElement(kid)) kid.replaceKey("/P", document);
+  }
+  document.replaceKey("/K", QH::newArray(kids));
+  root.replaceKey("/K", QH::newArray({document}));
+  return document;
+}
+
+void settleStructure(QPDF& pdf, const std::vector<PdfStructureElement>& opened) {
+  QH root = pdf.getRoot().getKey("/StructTreeRoot");
+  if (!root.isDictionary() || opened.empty()) return;
+  std::vector<QH> elements;
+  collect(root, elements, opened.size());
+  if (elements.size() != opened.size()) return;  // not the tree the engine opened: leave it
+
+  std::vector<std::pair<QH, std::int32_t>> artifacts;
+  std::vector<QH> kept;
+  std::vector<std::int32_t> ids;
+  for (std::size_t i = 0; i < opened.size(); ++i) {
+    if (opened[i].artifact != 0) {
+      artifacts.emplace_back(elements[i], opened[i].artifact);
+    } else {
+      kept.push_back(elements[i]);
+      ids.push_back(opened[i].id);
+    }
+  }
+  if (!artifacts.empty()) convertArtifacts(pdf, root, artifacts);
+  joinContinuedElements(root, kept, ids);
+  // Readers expect one element at the top.
+  if (!kidsOf(root).empty()) documentElement(pdf, root);
 }
 
 void markTagged(QPDF& pdf, bool tagged, const std::string& language) {

@@ -28,73 +28,10 @@ using pdf::TPDFInterface;
 using platform::utf8ToUtf16;
 namespace gfx = platform::gfx;
 
-std::vector<std::uint8_t> simple(std::int32_t code, gfx::Rect rect = {}, const std::string& payload = {},
-                                 std::int32_t magic = gfx::kExportMagic) {
-  gfx::ExportRecord r;
-  r.code = code;
-  r.magic = magic;
-  r.rect = rect;
-  r.payload = payload;
-  return gfx::encodeExportRecord(r);
-}
-
-std::vector<std::uint8_t> element(std::int32_t code, std::int32_t id, std::int32_t parent, std::int32_t kind,
-                                  const std::string& tag, const std::string& style = {}) {
-  gfx::ExportRecord r;
-  r.code = code;
-  r.structure = true;
-  r.id = id;
-  r.parent = parent;
-  r.kind = kind;
-  r.tag = tag;
-  r.payload = style;
-  return gfx::encodeExportRecord(r);
-}
-
-// The structure tree as text: "Tag(child child)", elements only, in document order.
-std::string structureTree(const std::string& file) {
-  QPDF q;
-  q.processFile(file.c_str());
-  QPDFObjectHandle root = q.getRoot().getKey("/StructTreeRoot");
-  if (!root.isDictionary()) return "";
-  std::function<std::string(QPDFObjectHandle, int)> walk = [&](QPDFObjectHandle kids, int depth) -> std::string {
-    if (depth > 64) return "…";
-    std::vector<QPDFObjectHandle> items;
-    if (kids.isArray()) {
-      items = kids.getArrayAsVector();
-    } else if (!kids.isNull()) {
-      items.push_back(kids);
-    }
-    std::string out;
-    for (QPDFObjectHandle k : items) {
-      if (!k.isDictionary() || !k.getKey("/S").isName()) continue;
-      if (!out.empty()) out += ' ';
-      out += k.getKey("/S").getName().substr(1);
-      const std::string inner = walk(k.getKey("/K"), depth + 1);
-      if (!inner.empty()) out += "(" + inner + ")";
-    }
-    return out;
-  };
-  std::string tree = walk(root.getKey("/K"), 0);
-  // A writer may put one document element at the top.
-  if (tree.rfind("Document(", 0) == 0 && tree.back() == ')') tree = tree.substr(9, tree.size() - 10);
-  return tree;
-}
-
 class RecordTest : public EngineTest {
 protected:
   // One page drawn through the page device: `draw` gets the device, text goes in between.
-  void page(TPDFInterface& pdf, const std::function<void(gfx::Device&)>& draw) {
-    pdf.StartPage();
-    gfx::Device* d = gfx::Device::fromHandle(pdf.DC());
-    ASSERT_NE(d, nullptr);
-    gfx::LogicalFont font;
-    font.faceName = "DejaVu Sans";
-    font.height = -14;
-    d->selectFont(font);
-    draw(*d);
-    pdf.EndPage();
-  }
+  void page(TPDFInterface& pdf, const std::function<void(gfx::Device&)>& draw) { drawPage(pdf, draw); }
 };
 
 TEST_F(RecordTest, LinkRecordsOnThePageDeviceBecomeOneAnnotationEach) {
