@@ -189,6 +189,8 @@ void ConvelloEngine::resetDocument() noexcept {
   FDestinations.clear();
   FOutlines.clear();
   FImages.clear();
+  FImageDefinitions.clear();
+  FImageDefinitionBytes = 0;
   FWatermark.reset();
   FWatermarkUses.clear();
   FStructure = StructureTagger();

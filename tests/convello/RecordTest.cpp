@@ -4,12 +4,14 @@
 // metafile objects handed over as hosts hold them.
 
 #include "EngineTestSupport.h"
+#include "../platform/graphics/TestImages.h"
 
 #include "platform/graphics/device/Device.h"
 #include "platform/graphics/device/ExportRecord.h"
 #include "platform/graphics/emf/EmfRecorder.h"
 #include "platform/graphics/emf/MetafileObject.h"
 #include "platform/graphics/fonts/FreeTypeFontProvider.h"
+#include "platform/graphics/images/ImageDecoder.h"
 #include "platform/io/ByteStream.h"
 #include "platform/text/Utf.h"
 
@@ -17,6 +19,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -356,7 +359,58 @@ TEST_F(RecordTest, IdenticalImagesAreStoredOnce) {
   EXPECT_EQ(images.size(), 2u);
   int notes = 0;
   for (const auto& [n, text] : messages) notes += n == 0;
-  EXPECT_EQ(notes, 1);  // the numbered definition, said once
+  EXPECT_EQ(notes, 0);  // the definition is kept; each pair enclosed its own bitmap
+}
+
+// A numbered JPEG definition is drawn where a reuse pair encloses nothing; a pair around the
+// image's own bitmap draws nothing more, and a pair naming no definition is an error.
+TEST_F(RecordTest, NumberedImageDefinitionsAreDrawnWhereReused) {
+  const std::string jpeg = gfx::test::makeJpeg(16, 8, 200, 30, 30);
+  const gfx::Image picture = gfx::decodeJpeg(gfx::test::makeJpeg(16, 8, 30, 200, 30), InputLimits::defaults());
+  gfx::EmfRecorderOptions o;
+  o.size = {400, 400};
+  o.dpiX = o.dpiY = 72;
+  gfx::EmfRecorder rec(o);
+  rec.comment(simple(3001, {1, 2, 16, 8}, jpeg));
+  rec.comment(simple(2001, {10, 10, 90, 50}, "QuilletJIF_1"));
+  rec.comment(simple(2001, {10, 10, 90, 50}, "QuilletJIF_1"));
+  rec.comment(simple(2001, {10, 100, 90, 140}, "QuilletJIF_1"));
+  rec.drawImage(picture, {10, 100, 90, 140});
+  rec.comment(simple(2001, {10, 100, 90, 140}, "QuilletJIF_1"));
+  rec.comment(simple(2001, {10, 200, 90, 240}, "QuilletJIF_7"));
+  rec.comment(simple(2001, {10, 200, 90, 240}, "QuilletJIF_7"));
+  MetafileHandle meta(rec.finish());
+
+  TPDFInterface pdf;
+  start(pdf);
+  ASSERT_EQ(pdf.BeginDoc(utf8ToUtf16(path("reuse.pdf")), LUMO_USESTREAM_FILE), 1);
+  pdf.DrawMetafile(meta.handle(), 0, 0, 0, 0);
+  pdf.EndDoc();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].second.find(u"7"), std::u16string::npos);
+  // Two pictures drawn once each: the definition (red) and the bitmap (green).
+  const ToolResult images = runTool("pdfimages -list " + shellQuote(path("reuse.pdf")));
+  EXPECT_EQ(std::count(images.output.begin(), images.output.end(), '\n'), 2 + 2) << images.output;
+  QPDF q;
+  q.processFile(path("reuse.pdf").c_str());
+  EXPECT_EQ(QPDFPageDocumentHelper(q).getAllPages()[0].getImages().size(), 2u);
+}
+
+// JPEG data handed to the engine is embedded as it is, not decoded and compressed again.
+TEST_F(RecordTest, DrawJpegEmbedsTheJpegItself) {
+  const std::string jpeg = gfx::test::makeJpeg(16, 8, 30, 30, 200);
+  TPDFInterface pdf;
+  start(pdf);
+  ASSERT_EQ(pdf.BeginDoc(utf8ToUtf16(path("jpeg.pdf")), LUMO_USESTREAM_FILE), 1);
+  pdf.StartPage();
+  EXPECT_EQ(pdf.DrawJPEG(10, 10, 160, 80, 16, 8, jpeg.data(), static_cast<std::int32_t>(jpeg.size())), 1);
+  EXPECT_EQ(pdf.DrawJPEG(10, 100, 160, 80, 16, 8, "not a jpeg", 10), 0);
+  pdf.EndPage();
+  pdf.EndDoc();
+  EXPECT_EQ(errors.size(), 1u);
+  const ToolResult images = runTool("pdfimages -list " + shellQuote(path("jpeg.pdf")));
+  EXPECT_EQ(std::count(images.output.begin(), images.output.end(), '\n'), 2 + 1) << images.output;
+  EXPECT_NE(images.output.find(" jpeg "), std::string::npos) << images.output;
 }
 
 TEST_F(RecordTest, DebugFolderReceivesARecordingOfEachPage) {
