@@ -195,11 +195,14 @@ std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& o, st
     if (notes != nullptr) notes->push_back(text);
   };
   try {
+    // Damage qpdf repairs (in an input PDF above all) is no reason to write on the host's stderr.
     auto engine = std::make_unique<QPDF>();
+    engine->setSuppressWarnings(true);
     engine->processMemoryFile("engine output", cairoPdf.data(), cairoPdf.size());
     std::unique_ptr<QPDF> input;
     if (o.inputMode != InputPdfMode::ignore && !o.inputPdf.empty()) {
       input = std::make_unique<QPDF>();
+      input->setSuppressWarnings(true);
       input->processFile(o.inputPdf.c_str());
     }
 
@@ -217,7 +220,8 @@ std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& o, st
     if (input && o.inputMode == InputPdfMode::append) {
       if (structured && !renumberStructureAfter(*engine, *input)) {
         structured = false;
-        note("the structure of the document is not kept: the input PDF leaves no room for its numbers");
+        note("the structure of the document is not kept: the input PDF's structure tree cannot be read or "
+             "leaves no room for its numbers");
       }
       QPDFPageDocumentHelper target(*input);
       offset = static_cast<int>(target.getAllPages().size());

@@ -58,7 +58,8 @@ void markTagged(QPDF& pdf, bool tagged, const std::string& language);
 
 // Appending to an input PDF keeps both structure trees under the input's root. Before the
 // engine's pages are copied, its parent-tree keys move above every key the input uses (false,
-// with the engine's structure taken off its pages, when the keys would leave 32 bits); after,
+// with the engine's structure taken off its pages, when the keys would leave 32 bits or the
+// input's parent tree cannot be read); after,
 // its document element becomes a Part of the input's Document, or the tree when the input has
 // none, and its parent-tree entries join the input's.
 bool renumberStructureAfter(QPDF& engine, QPDF& input);

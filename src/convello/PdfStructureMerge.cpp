@@ -32,6 +32,37 @@ void forEachKeyHolder(QPDF& pdf, F&& f) {
   }
 }
 
+// The entries of a parent tree, read whole (a damaged tree raises here, before anything changes).
+std::vector<std::pair<Key, QH>> parentTreeEntries(QPDF& pdf, QH root) {
+  std::vector<std::pair<Key, QH>> entries;
+  QH tree = root.isDictionary() ? root.getKey("/ParentTree") : QH::newNull();
+  if (!tree.isDictionary()) return entries;
+  for (auto& [key, value] : QPDFNumberTreeObjectHelper(tree, pdf)) entries.emplace_back(key, value);
+  return entries;
+}
+
+// Our pages lose their marked-content numbers with their keys: nothing points anywhere.
+void dropStructure(QPDF& engine) {
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(engine).getAllPages()) {
+    QH p = page.getObjectHandle();
+    if (!p.hasKey("/StructParents")) continue;
+    p.replaceKey("/Contents", QH::newStream(&engine, unnumberedContent(p)));
+  }
+  forEachKeyHolder(engine, [](QH holder, const char* key) { holder.removeKey(key); });
+  engine.getRoot().removeKey("/StructTreeRoot");
+}
+
+QH flatParentTree(QPDF& pdf, const std::vector<std::pair<Key, QH>>& entries) {
+  QH nums = QH::newArray();
+  for (const auto& [key, value] : entries) {
+    nums.appendItem(QH::newInteger(key));
+    nums.appendItem(value);
+  }
+  QH tree = QH::newDictionary();
+  tree.replaceKey("/Nums", nums);
+  return pdf.makeIndirectObject(tree);
+}
+
 }  // namespace
 
 bool renumberStructureAfter(QPDF& engine, QPDF& input) {
@@ -39,49 +70,31 @@ bool renumberStructureAfter(QPDF& engine, QPDF& input) {
   if (!root.isDictionary()) return false;
   // Above the input's tree and above any key its pages name (a page may name one its tree lacks).
   Key shift = 0;
-  QH inputRoot = input.getRoot().getKey("/StructTreeRoot");
-  if (inputRoot.isDictionary()) {
-    QH next = inputRoot.getKey("/ParentTreeNextKey");
-    if (next.isInteger()) shift = std::max<Key>(shift, next.getIntValue());
-    QH tree = inputRoot.getKey("/ParentTree");
-    if (tree.isDictionary()) {
-      QPDFNumberTreeObjectHelper helper(tree, input);
-      if (helper.begin() != helper.end()) shift = std::max<Key>(shift, helper.getMax() + 1);
+  try {
+    QH inputRoot = input.getRoot().getKey("/StructTreeRoot");
+    if (inputRoot.isDictionary() && inputRoot.getKey("/ParentTreeNextKey").isInteger()) {
+      shift = std::max<Key>(shift, inputRoot.getKey("/ParentTreeNextKey").getIntValue());
     }
+    for (const auto& [key, value] : parentTreeEntries(input, inputRoot)) shift = std::max<Key>(shift, key + 1);
+    forEachKeyHolder(input, [&](QH holder, const char* key) {
+      QH k = holder.getKey(key);
+      if (k.isInteger() && k.getIntValue() >= 0) shift = std::max<Key>(shift, k.getIntValue() + 1);
+    });
+  } catch (const std::exception&) {
+    dropStructure(engine);
+    return false;
   }
-  forEachKeyHolder(input, [&](QH holder, const char* key) {
-    QH k = holder.getKey(key);
-    if (k.isInteger() && k.getIntValue() >= 0) shift = std::max<Key>(shift, k.getIntValue() + 1);
-  });
-
-  QH tree = root.getKey("/ParentTree");
-  std::vector<std::pair<Key, QH>> entries;
-  if (tree.isDictionary()) {
-    for (auto& [key, value] : QPDFNumberTreeObjectHelper(tree, engine)) entries.emplace_back(key, value);
-  }
+  std::vector<std::pair<Key, QH>> entries = parentTreeEntries(engine, root);
   Key last = 0;
   for (const auto& e : entries) last = std::max(last, e.first);
   const Key limit = std::numeric_limits<std::int32_t>::max();
   if (shift < 0 || shift > limit || last > limit - shift) {
-    // Our pages lose their marked-content numbers with their keys: nothing points anywhere.
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(engine).getAllPages()) {
-      QH p = page.getObjectHandle();
-      if (!p.hasKey("/StructParents")) continue;
-      p.replaceKey("/Contents", QH::newStream(&engine, unnumberedContent(p)));
-    }
-    forEachKeyHolder(engine, [](QH holder, const char* key) { holder.removeKey(key); });
-    engine.getRoot().removeKey("/StructTreeRoot");
+    dropStructure(engine);
     return false;
   }
   if (shift == 0) return true;
-  QH nums = QH::newArray();
-  for (const auto& [key, value] : entries) {
-    nums.appendItem(QH::newInteger(key + shift));
-    nums.appendItem(value);
-  }
-  QH renumbered = QH::newDictionary();
-  renumbered.replaceKey("/Nums", nums);
-  root.replaceKey("/ParentTree", engine.makeIndirectObject(renumbered));
+  for (auto& e : entries) e.first += shift;
+  root.replaceKey("/ParentTree", flatParentTree(engine, entries));
   forEachKeyHolder(engine, [&](QH holder, const char* key) {
     QH k = holder.getKey(key);
     if (k.isInteger()) holder.replaceKey(key, QH::newInteger(k.getIntValue() + shift));
@@ -109,22 +122,17 @@ void mergeStructure(QPDF& input, QPDF& engine, const std::string& language) {
     catalog.replaceKey("/StructTreeRoot", copied);
     root = copied;
   } else {
+    // The input's tree was read whole before (its numbers); ours are added in one flat tree.
+    std::vector<std::pair<Key, QH>> entries = parentTreeEntries(input, root);
+    const std::vector<std::pair<Key, QH>> added = parentTreeEntries(input, copied);
+    entries.insert(entries.end(), added.begin(), added.end());
     QH document = documentElement(input, root);
     ours.replaceKey("/S", QH::newName("/Part"));
     ours.replaceKey("/P", document);
     std::vector<QH> kids = structureKids(document);
     kids.push_back(ours);
     document.replaceKey("/K", QH::newArray(kids));
-    QH tree = root.getKey("/ParentTree");
-    if (!tree.isDictionary()) {
-      tree = QPDFNumberTreeObjectHelper::newEmpty(input).getObjectHandle();
-      root.replaceKey("/ParentTree", tree);
-    }
-    QPDFNumberTreeObjectHelper target(tree, input);
-    QH ownTree = copied.getKey("/ParentTree");
-    if (ownTree.isDictionary()) {
-      for (auto& [key, value] : QPDFNumberTreeObjectHelper(ownTree, input)) target.insert(key, value);
-    }
+    root.replaceKey("/ParentTree", flatParentTree(input, entries));
     // Role and class maps: the input's names keep their meaning, ours are added beside them.
     for (const char* map : {"/RoleMap", "/ClassMap"}) {
       QH from = copied.getKey(map);
@@ -139,11 +147,9 @@ void mergeStructure(QPDF& input, QPDF& engine, const std::string& language) {
       }
     }
   }
-  QH tree = root.getKey("/ParentTree");
-  if (tree.isDictionary()) {
-    QPDFNumberTreeObjectHelper helper(tree, input);
-    if (helper.begin() != helper.end()) root.replaceKey("/ParentTreeNextKey", QH::newInteger(helper.getMax() + 1));
-  }
+  Key next = 0;
+  for (const auto& [key, value] : parentTreeEntries(input, root)) next = std::max(next, key + 1);
+  if (next > 0) root.replaceKey("/ParentTreeNextKey", QH::newInteger(next));
   QH mark = catalog.getKey("/MarkInfo");
   if (!mark.isDictionary()) {
     mark = QH::newDictionary();

@@ -13,6 +13,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
+#include <functional>
 
 namespace folion::convello::test {
 namespace {
@@ -233,30 +234,59 @@ TEST_F(TaggedMergeTest, AppendedStructureKeepsItsLanguage) {
   EXPECT_EQ(languages, (std::vector<std::string>{"/P:-", "/L:-", "/Table:-", "/Part:de-DE"}));
 }
 
-// An input whose pages use parent-tree numbers at the top of the range leaves no room for ours:
-// the appended pages lose their structure with one note, and nothing points anywhere wrong.
-TEST_F(TaggedMergeTest, InputWithoutRoomForTheNumbersDropsOursWithANote) {
-  {
-    QPDF q;
-    q.processFile(kCorpusPdf);
-    QPDFPageDocumentHelper(q).getAllPages()[0].getObjectHandle().replaceKey(
-        "/StructParents", QPDFObjectHandle::newInteger(2147483646));
-    const std::string crowded = path("crowded.pdf");
-    QPDFWriter w(q, crowded.c_str());
-    w.write();
+// A damaged input keeps what it has: numbers at the top of the range leave no room for ours, so
+// the appended pages lose their structure with one note; a parent tree that contains itself is
+// read as empty and ours goes beside it. Nothing points anywhere wrong.
+TEST_F(TaggedMergeTest, DamagedInputStructureNeverBreaksTheParentTree) {
+  struct Case {
+    const char* name;
+    std::function<void(QPDF&)> damage;
+    const char* tree;
+  };
+  const std::vector<Case> cases = {
+      {"numbers at the top",
+       [](QPDF& q) {
+         QPDFPageDocumentHelper(q).getAllPages()[0].getObjectHandle().replaceKey(
+             "/StructParents", QPDFObjectHandle::newInteger(2147483646));
+       },
+       ""},
+      {"tree in itself",
+       [](QPDF& q) {
+         QPDFObjectHandle tree = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
+         tree.replaceKey("/Kids", QPDFObjectHandle::newArray({tree}));
+         QPDFObjectHandle root = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
+         root.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
+         root.replaceKey("/ParentTree", tree);
+         q.getRoot().replaceKey("/StructTreeRoot", root);
+       },
+       "Part(P L(LI) Table(TR(TD(P))))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    const std::string input = path(std::string(c.name) + "-in.pdf"), file = path(std::string(c.name) + ".pdf");
+    {
+      QPDF q;
+      q.processFile(kCorpusPdf);
+      c.damage(q);
+      QPDFWriter w(q, input.c_str());
+      w.write();
+    }
+    TPDFInterface pdf;
+    pdf.INPUT_PDFFile = utf8ToUtf16(input);
+    pdf.INPUT_Mode = pdf::TPDFInputFileMode::AppendToInputPDFfile;
+    start(pdf);
+    writeTagged(pdf, file, "own");
+    EXPECT_EQ(readPdf(file).pages, 4);
+    EXPECT_EQ(structureTree(file), c.tree);
+    EXPECT_EQ(structureFaults(file), std::vector<std::string>{});
+    const std::vector<std::u16string> n = notes();
+    ASSERT_EQ(n.size(), std::string(c.tree).empty() ? 1u : 0u);
+    if (!n.empty()) {
+      EXPECT_NE(n[0].find(u"structure of the document is not kept"), std::u16string::npos);
+    }
+    EXPECT_NE(pdfText(file).find("own cell text ends"), std::string::npos);
   }
-  TPDFInterface pdf;
-  pdf.INPUT_PDFFile = utf8ToUtf16(path("crowded.pdf"));
-  pdf.INPUT_Mode = pdf::TPDFInputFileMode::AppendToInputPDFfile;
-  start(pdf);
-  writeTagged(pdf, path("out.pdf"), "own");
-  EXPECT_EQ(readPdf(path("out.pdf")).pages, 4);
-  EXPECT_EQ(structureTree(path("out.pdf")), "");
-  EXPECT_EQ(structureFaults(path("out.pdf")), std::vector<std::string>{});
-  const std::vector<std::u16string> n = notes();
-  ASSERT_EQ(n.size(), 1u);
-  EXPECT_NE(n[0].find(u"structure of the document is not kept"), std::u16string::npos);
-  EXPECT_NE(pdfText(path("out.pdf")).find("own cell text ends"), std::string::npos);
 }
 
 }  // namespace
