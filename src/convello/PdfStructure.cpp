@@ -21,18 +21,23 @@ bool isElement(QH o) { return o.isDictionary() && o.getKey("/S").isName(); }
 
 // Elements in document order (a parent before its children), bounded by what the engine opened.
 void collect(QH parent, std::vector<QH>& out, std::size_t limit) {
-  std::vector<std::pair<QH, std::size_t>> stack{{parent, 0}};
+  // Each level holds its kids once: the root of a long document has thousands.
+  struct Level {
+    std::vector<QH> kids;
+    std::size_t next = 0;
+  };
+  std::vector<Level> stack;
+  stack.push_back({kidsOf(parent)});
   while (!stack.empty() && out.size() <= limit) {
-    auto& [node, next] = stack.back();
-    const std::vector<QH> kids = kidsOf(node);
-    if (next >= kids.size()) {
+    Level& level = stack.back();
+    if (level.next >= level.kids.size()) {
       stack.pop_back();
       continue;
     }
-    QH kid = kids[next++];
+    QH kid = level.kids[level.next++];
     if (!isElement(kid) || !kid.isIndirect()) continue;
     out.push_back(kid);
-    if (stack.size() < 4096) stack.emplace_back(kid, 0);
+    if (stack.size() < 4096) stack.push_back({kidsOf(kid)});
   }
 }
 
@@ -61,18 +66,35 @@ void retarget(QH node, const std::map<QPDFObjGen, QH>& joined, int depth) {
   }
 }
 
-void removeKid(QH parent, QH kid) {
-  std::vector<QH> kept;
-  for (QH s : kidsOf(parent)) {
-    if (!(s.isIndirect() && s.getObjGen() == kid.getObjGen())) kept.push_back(s);
+// Kids taken out of their parents, each parent rewritten once however many it loses (a tree of
+// thousands of reopened paragraphs stays linear).
+class KidRemovals {
+public:
+  void add(QH parent, QH kid) {
+    auto& entry = FRemovals[parent.getObjGen()];
+    entry.first = parent;
+    entry.second.insert(kid.getObjGen());
   }
-  parent.replaceKey("/K", QH::newArray(kept));
-}
+  void apply() {
+    for (auto& [gen, entry] : FRemovals) {
+      std::vector<QH> kept;
+      for (QH s : kidsOf(entry.first)) {
+        if (!(s.isIndirect() && entry.second.count(s.getObjGen()) != 0)) kept.push_back(s);
+      }
+      entry.first.replaceKey("/K", QH::newArray(kept));
+    }
+    FRemovals.clear();
+  }
+
+private:
+  std::map<QPDFObjGen, std::pair<QH, std::set<QPDFObjGen>>> FRemovals;
+};
 
 // The artifact elements leave the tree; the marked content they own on each page becomes an
 // artifact of their kind, and the parent tree forgets it.
 void convertArtifacts(QPDF& pdf, QH root, const std::vector<std::pair<QH, std::int32_t>>& artifacts) {
   std::map<QPDFObjGen, std::pair<QH, std::map<long long, std::int32_t>>> pages;  // page → MCID → kind
+  KidRemovals removals;
   for (auto [element, kind] : artifacts) {
     QH page = element.getKey("/Pg");
     for (QH kid : kidsOf(element)) {
@@ -86,8 +108,9 @@ void convertArtifacts(QPDF& pdf, QH root, const std::vector<std::pair<QH, std::i
       entry.first = on;
       entry.second[mcid.getIntValue()] = kind;
     }
-    removeKid(element.getKey("/P"), element);
+    removals.add(element.getKey("/P"), element);
   }
+  removals.apply();
   QH parentTree = root.getKey("/ParentTree");
   for (auto& [gen, entry] : pages) {
     auto& [page, kinds] = entry;
@@ -112,6 +135,9 @@ void convertArtifacts(QPDF& pdf, QH root, const std::vector<std::pair<QH, std::i
 void joinContinuedElements(QH root, const std::vector<QH>& elements, const std::vector<std::int32_t>& ids) {
   std::map<QPDFObjGen, QH> joined;  // element → the element it became part of
   std::map<std::tuple<QPDFObjGen, std::int32_t, std::string>, QH> firsts;
+  // Kids each first element gains, written once at the end; the parts leave their parents then.
+  std::map<QPDFObjGen, std::pair<QH, std::vector<QH>>> gained;
+  KidRemovals removals;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     QH e = elements[i];
     QH parent = e.getKey("/P");
@@ -122,7 +148,8 @@ void joinContinuedElements(QH root, const std::vector<QH>& elements, const std::
     QH first = it->second;
     // Marked content of the later part names its own page; other kids move as they are.
     QH page = e.getKey("/Pg");
-    std::vector<QH> merged = kidsOf(first);
+    auto& merged = gained[first.getObjGen()];
+    merged.first = first;
     for (QH kid : kidsOf(e)) {
       if (kid.isInteger()) {
         QH ref = QH::newDictionary();
@@ -135,13 +162,18 @@ void joinContinuedElements(QH root, const std::vector<QH>& elements, const std::
       } else if (isElement(kid)) {
         kid.replaceKey("/P", first);
       }
-      merged.push_back(kid);
+      merged.second.push_back(kid);
     }
-    first.replaceKey("/K", QH::newArray(merged));
-    removeKid(parent, e);
+    removals.add(parent, e);
     joined[e.getObjGen()] = first;
   }
   if (joined.empty()) return;
+  for (auto& [gen, entry] : gained) {
+    std::vector<QH> kids = kidsOf(entry.first);
+    kids.insert(kids.end(), entry.second.begin(), entry.second.end());
+    entry.first.replaceKey("/K", QH::newArray(kids));
+  }
+  removals.apply();
   // A chain of joins (an element joined into one that was itself joined later) ends at the first.
   for (auto& [gen, target] : joined) {
     for (int guard = 0; guard < 64; ++guard) {

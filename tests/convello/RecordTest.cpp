@@ -85,6 +85,17 @@ TEST_F(RecordTest, StructureRecordsBuildTheStructureTree) {
        {element(3018, 50, 0, 8, "L"), element(3014, 51, 0, 8, "LI"), simple(3015), element(3014, 52, 0, 8, "LI"),
         simple(3015), simple(3019, {}, "L"), element(3014, 53, 0, 8, "P"), simple(3015)},
        "L(LI LI) P"},
+      // An underline in a list item: the list goes on around it, and the next item joins it.
+      {"artifact in a list", 1,
+       {element(3018, 50, 0, 8, "L"), element(3014, 51, 0, 8, "LI"), simple(3015), element(3014, 0x7fff, 0, 4, "Layout"),
+        element(3015, 0x7fff, 0, 4, "Layout"), element(3014, 52, 0, 8, "LI"), simple(3015), simple(3019, {}, "L")},
+       "L(LI LI)"},
+      // What a header frame draws is an artifact, paragraphs and underlines in it included.
+      {"header frame", 1,
+       {element(3014, 0x7fff, 0, 12, "Layout"), element(3014, 70, 0, 8, "P"), element(3014, 0x7fff, 0, 4, "Layout"),
+        element(3015, 0x7fff, 0, 4, "Layout"), simple(3015), element(3015, 0x7fff, 0, 4, "Layout"),
+        element(3014, 71, 0, 8, "P"), simple(3015)},
+       "P"},
       // Host data: a parent cycle, odd tag bytes, ends without beginnings.
       {"hostile", 1,
        {simple(3015), element(3013, 60, 61, 0, "TD"), element(3013, 61, 60, 0, "TR"), element(3014, 60, 0, 8, "TD"),
@@ -110,6 +121,7 @@ TEST_F(RecordTest, StructureRecordsBuildTheStructureTree) {
     pdf.EndDoc();
     EXPECT_TRUE(errors.empty()) << platform::utf16ToUtf8(errors.empty() ? u"" : errors[0].second);
     EXPECT_EQ(structureTree(file), c.tree);
+    EXPECT_EQ(structureFaults(file), std::vector<std::string>{});
     QPDF q;
     q.processFile(file.c_str());
     EXPECT_EQ(q.getRoot().getKey("/MarkInfo").isDictionary(), c.tagging != 0);
@@ -154,6 +166,7 @@ TEST_F(RecordTest, StructureRecordsInAnyOrderKeepTheDocument) {
     errors.clear();
     EXPECT_EQ(readPdf(file).pages, 3);
     EXPECT_NE(structureTree(file), "");
+    EXPECT_EQ(structureFaults(file), std::vector<std::string>{});
     EXPECT_NE(pdfText(file).find("words"), std::string::npos);
   }
 }
