@@ -133,9 +133,9 @@ void setInfo(QPDF& pdf, const std::map<std::string, std::string>& info) {
 }
 
 // Each page of `pages` gets an input page underneath: the first one for every page, or page i
-// under page i (the last repeating) when `perPage`. The input's marked content loses its MCIDs:
-// its structure tree stays behind, and the numbers would otherwise claim content of our pages.
-// In a tagged document the input page is a watermark artifact.
+// under page i (the last repeating) when `perPage`. In a tagged document the input page is a
+// watermark artifact, and its marked content loses its MCIDs: the input's structure tree stays
+// behind, and the numbers would otherwise claim content of our pages.
 void underlay(QPDF& pdf, const std::vector<QH>& pages, QPDF& input, bool perPage, bool tagged) {
   std::vector<QPDFPageObjectHelper> inputPages = QPDFPageDocumentHelper(input).getAllPages();
   if (inputPages.empty()) return;
@@ -143,7 +143,7 @@ void underlay(QPDF& pdf, const std::vector<QH>& pages, QPDF& input, bool perPage
   for (QPDFPageObjectHelper& p : inputPages) {
     QH form = pdf.copyForeignObject(p.getFormXObjectForPage());
     bool numbered = false;
-    const std::string content = unnumberedContent(form, &numbered);
+    const std::string content = tagged ? unnumberedContent(form, &numbered) : std::string();
     if (numbered) form.replaceStreamData(content, QH::newNull(), QH::newNull());
     forms.push_back(form);
   }
