@@ -1,7 +1,10 @@
 // The whole road from metafile to PDF (binding, engine library, cairo, the qpdf pass) over the
-// corpus metafiles with one and two workers, and the cost of starting and stopping an engine.
+// corpus metafiles with one and two workers, the cost of tagging and of appending to an input
+// PDF, and the cost of starting and stopping an engine.
 
 #include "pdfengine/PDFInterface.h"
+#include "platform/graphics/device/Device.h"
+#include "platform/graphics/device/ExportRecord.h"
 #include "platform/graphics/device/HandleAnchor.h"
 #include "platform/graphics/emf/Metafile.h"
 
@@ -121,6 +124,63 @@ void BM_WatermarkedDocument(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_WatermarkedDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+std::vector<std::uint8_t> structureRecord(std::int32_t code, std::int32_t id, std::int32_t kind, const char* tag) {
+  gfx::ExportRecord r;
+  r.code = code;
+  r.structure = true;
+  r.id = id;
+  r.kind = kind;
+  r.tag = tag;
+  return gfx::encodeExportRecord(r);
+}
+
+// A 20-page document of 30 paragraphs a page, each with an underline, drawn through the page
+// device: untagged (0), tagged (1), tagged and appended to a two-page corpus PDF (2). The
+// counter "bytes" is the size of the PDF.
+void BM_TaggedDocument(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  TPDFInterface pdf;
+  const std::string input =
+      (std::filesystem::path(FOLION_SOURCE_DIR) / "../shared/corpus/reference/pdf/pandoc-pageref.docx.pdf").string();
+  if (mode == 2) {
+    pdf.INPUT_PDFFile = std::u16string(input.begin(), input.end());
+    pdf.INPUT_Mode = folion::pdf::TPDFInputFileMode::AppendToInputPDFfile;
+  }
+  if (!pdf.StartEngine(CONVELLO_LIBRARY)) {
+    state.SkipWithError("engine library did not start");
+    return;
+  }
+  pdf.SetIProp(LUMO_IPROP_OPTION41, mode != 0 ? 1 : 0);
+  gfx::ExportRecord end;
+  end.code = 3015;
+  const std::vector<std::uint8_t> endContent = gfx::encodeExportRecord(end);
+  const std::vector<std::uint8_t> artifact = structureRecord(3014, 0x7fff, 4, "Layout");
+  const std::vector<std::uint8_t> artifactEnd = structureRecord(3015, 0x7fff, 4, "Layout");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    pdf.BeginDoc(u"", LUMO_USESTREAM_MEMORY);
+    for (int page = 0; page < 20; ++page) {
+      pdf.StartPage();
+      gfx::Device* d = gfx::Device::fromHandle(pdf.DC());
+      for (int p = 0; p < 30; ++p) {
+        const std::int32_t y = 40 + p * 25;
+        d->comment(structureRecord(3014, page * 100 + p + 1, 8, "P"));
+        d->textOut({40, y}, u"A paragraph of the document");
+        d->comment(endContent);
+        d->comment(artifact);
+        d->moveTo({40, y + 16});
+        d->lineTo({240, y + 16});
+        d->comment(artifactEnd);
+      }
+      pdf.EndPage();
+    }
+    pdf.EndDoc();
+    bytes = static_cast<std::size_t>(pdf.ExecIntCommand(LUMO_CMD_RESULTSIZE, 0));
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TaggedDocument)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_StartStopEngine(benchmark::State& state) {
   for (auto _ : state) {

@@ -189,6 +189,8 @@ void ConvelloEngine::resetDocument() noexcept {
   FDestinations.clear();
   FOutlines.clear();
   FImages.clear();
+  FImageDefinitions.clear();
+  FImageDefinitionBytes = 0;
   FWatermark.reset();
   FWatermarkUses.clear();
   FStructure = StructureTagger();
@@ -323,11 +325,8 @@ void ConvelloEngine::writeDebugRecording(const Metafile& recording) {
 
 void ConvelloEngine::structureRecord(const ExportRecord& record) {
   if (!FPageOpen || !FDevice || FWatermark || !tagging()) return;
-  if (record.structure && (record.kind == 4 || record.kind == 12)) {
-    noteOnce("artifacts", u"layout artifacts are written as untagged content");
-  }
   FStructure.onRecord(*FDevice, record);
-  if (!FStructure.openedIds().empty()) FStructureWritten = true;
+  if (!FStructure.opened().empty()) FStructureWritten = true;
 }
 
 void ConvelloEngine::formRecord(const ExportRecord& record, const Rect& box) {
@@ -379,7 +378,7 @@ PdfFinishOptions ConvelloEngine::finishOptions() const {
     o.watermarks.push_back({it->second, uses});
   }
   o.tagged = FStructureWritten;
-  o.structureIds = FStructure.openedIds();
+  o.structure = FStructure.opened();
   if (auto it = FSProps.find(LUMO_SPROP_LANGUAGE); it != FSProps.end()) o.language = platform::utf16ToUtf8(it->second);
   return o;
 }
@@ -401,7 +400,10 @@ std::string ConvelloEngine::finishDocument() {
   }
   if (!FDevice->finish()) throw EVoError("cannot write the PDF: " + FDevice->error());
   const std::vector<std::uint8_t>& raw = FDevice->pdfBytes();
-  return finishPdf(std::string(raw.begin(), raw.end()), finishOptions());
+  std::vector<std::string> notes;
+  std::string pdf = finishPdf(std::string(raw.begin(), raw.end()), finishOptions(), &notes);
+  for (const std::string& note : notes) noteOnce("finish:" + note, platform::utf8ToUtf16(note));
+  return pdf;
 }
 
 void ConvelloEngine::deliver(const std::string& pdf) {

@@ -90,6 +90,9 @@ public:
   void structureRecord(const platform::gfx::ExportRecord& record);
   // Form-field records; `box` in page device units.
   void formRecord(const platform::gfx::ExportRecord& record, const platform::gfx::Rect& box);
+  // Numbered JPEG definitions of the document, and their drawing into a box of the page.
+  void defineImage(std::int32_t number, const std::string& jpeg);
+  void drawImageDefinition(std::int32_t number, const platform::gfx::Rect& box);
 
   void message(std::int32_t number, std::u16string_view text);
   void error(std::int32_t number, std::u16string_view text);
@@ -148,6 +151,8 @@ private:
   std::vector<PdfDestination> FDestinations;
   std::vector<PdfOutlineItem> FOutlines;
   std::vector<KeptImage> FImages;
+  std::map<std::int32_t, std::string> FImageDefinitions;  // number → JPEG bytes
+  std::uint64_t FImageDefinitionBytes = 0;
   // Each watermark drawn once as a one-page PDF, which the finishing pass places by reference on
   // each page that draws it.
   std::map<std::u16string, std::string> FWatermarks;

@@ -343,10 +343,15 @@ std::int32_t ConvelloEngine::drawBmp(std::int32_t x, std::int32_t y, std::int32_
 std::int32_t ConvelloEngine::drawJpeg(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const void* buf,
                                       std::int32_t len) {
   if (buf == nullptr || len <= 0) return 0;
+  const std::string_view bytes(static_cast<const char*>(buf), static_cast<std::size_t>(len));
+  if (sniffImageFormat(bytes) != ImageFormat::jpeg) {
+    error(2, u"DrawJPEG: the data is not a JPEG image");
+    return 0;
+  }
   try {
     KeptImage k;
-    k.image = decodeJpeg(std::string_view(static_cast<const char*>(buf), static_cast<std::size_t>(len)),
-                         folion::InputLimits::defaults());
+    // Decoded with its bytes kept, so the PDF embeds the JPEG itself.
+    k.image = decodeImage(bytes, folion::InputLimits::defaults(), "JPEG image");
     return keepImage(std::move(k), x, y, w, h);
   } catch (const EVoError& e) {
     error(2, platform::utf8ToUtf16(e.what()));
@@ -416,6 +421,42 @@ void ConvelloEngine::drawMetafile(LumoMetafile meta, std::int32_t x, std::int32_
     error(2, platform::utf8ToUtf16(e.what()));
   }
   closePageIfAuto();
+}
+
+void ConvelloEngine::defineImage(std::int32_t number, const std::string& jpeg) {
+  if (!FInDoc || jpeg.empty()) return;
+  if (sniffImageFormat(jpeg) != ImageFormat::jpeg) {
+    noteOnce("imagedef-format", u"a numbered image definition that is not JPEG data is ignored");
+    return;
+  }
+  const InputLimits limits = folion::InputLimits::defaults();
+  const auto old = FImageDefinitions.find(number);
+  const std::uint64_t kept = FImageDefinitionBytes - (old != FImageDefinitions.end() ? old->second.size() : 0);
+  if ((old == FImageDefinitions.end() && FImageDefinitions.size() >= limits.maxEntries) ||
+      kept + jpeg.size() > limits.maxTotalUnpackedBytes) {
+    noteOnce("imagedef-limit", u"numbered image definitions beyond the input limits are ignored");
+    return;
+  }
+  FImageDefinitionBytes = kept + jpeg.size();
+  FImageDefinitions[number] = jpeg;
+}
+
+void ConvelloEngine::drawImageDefinition(std::int32_t number, const Rect& dest) {
+  if (!FPageOpen || FWatermark || dest.width() <= 0 || dest.height() <= 0) return;
+  const auto it = FImageDefinitions.find(number);
+  if (it == FImageDefinitions.end()) {
+    error(2, u"no image definition " + platform::asciiToUtf16(std::to_string(number)) + u" to draw again");
+    return;
+  }
+  try {
+    const Image image = decodeImage(it->second, folion::InputLimits::defaults(), "image definition");
+    Device& d = *target();
+    ApiScope scope(d);
+    d.drawImage(image, dest);
+    FPageDrawn = true;
+  } catch (const EVoError& e) {
+    error(2, platform::utf8ToUtf16(e.what()));
+  }
 }
 
 // ---- Watermarks ----------------------------------------------------------------------------------

@@ -133,12 +133,20 @@ void setInfo(QPDF& pdf, const std::map<std::string, std::string>& info) {
 }
 
 // Each page of `pages` gets an input page underneath: the first one for every page, or page i
-// under page i (the last repeating) when `perPage`.
-void underlay(QPDF& pdf, const std::vector<QH>& pages, QPDF& input, bool perPage) {
+// under page i (the last repeating) when `perPage`. In a tagged document the input page is a
+// watermark artifact, and its marked content loses its MCIDs: the input's structure tree stays
+// behind, and the numbers would otherwise claim content of our pages.
+void underlay(QPDF& pdf, const std::vector<QH>& pages, QPDF& input, bool perPage, bool tagged) {
   std::vector<QPDFPageObjectHelper> inputPages = QPDFPageDocumentHelper(input).getAllPages();
   if (inputPages.empty()) return;
   std::vector<QH> forms;
-  for (QPDFPageObjectHelper& p : inputPages) forms.push_back(pdf.copyForeignObject(p.getFormXObjectForPage()));
+  for (QPDFPageObjectHelper& p : inputPages) {
+    QH form = pdf.copyForeignObject(p.getFormXObjectForPage());
+    bool numbered = false;
+    const std::string content = tagged ? unnumberedContent(form, &numbered) : std::string();
+    if (numbered) form.replaceStreamData(content, QH::newNull(), QH::newNull());
+    forms.push_back(form);
+  }
   for (std::size_t i = 0; i < pages.size(); ++i) {
     QH form = forms[perPage ? std::min(i, forms.size() - 1) : 0];
     QH pageObject = pages[i];
@@ -157,7 +165,7 @@ void underlay(QPDF& pdf, const std::vector<QH>& pages, QPDF& input, bool perPage
     xobjects.replaceKey(name, form);
     const std::string content =
         "q\n" + page.placeFormXObject(form, name, page.getMediaBox().getArrayAsRectangle()) + "\nQ\n";
-    page.addPageContents(QH::newStream(&pdf, content), true);
+    page.addPageContents(QH::newStream(&pdf, tagged ? asWatermarkArtifact(content) : content), true);
   }
 }
 
@@ -182,13 +190,19 @@ std::string pdfDate(const std::string& text) {
   return "D:" + digits;
 }
 
-std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& o) {
+std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& o, std::vector<std::string>* notes) {
+  auto note = [&](const std::string& text) {
+    if (notes != nullptr) notes->push_back(text);
+  };
   try {
+    // Damage qpdf repairs (in an input PDF above all) is no reason to write on the host's stderr.
     auto engine = std::make_unique<QPDF>();
+    engine->setSuppressWarnings(true);
     engine->processMemoryFile("engine output", cairoPdf.data(), cairoPdf.size());
     std::unique_ptr<QPDF> input;
     if (o.inputMode != InputPdfMode::ignore && !o.inputPdf.empty()) {
       input = std::make_unique<QPDF>();
+      input->setSuppressWarnings(true);
       input->processFile(o.inputPdf.c_str());
     }
 
@@ -197,27 +211,46 @@ std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& o) {
       if (o.pageRotations[i] % 360 != 0) own[i].getObjectHandle().replaceKey("/Rotate", QH::newInteger(o.pageRotations[i]));
     }
 
+    // The structure is settled in the engine's own document, before any of it is copied.
+    bool structured = o.tagged && engine->getRoot().getKey("/StructTreeRoot").isDictionary();
+    if (structured) settleStructure(*engine, o.structure);
+
     QPDF* out = engine.get();
     int offset = 0;
     if (input && o.inputMode == InputPdfMode::append) {
+      if (structured && !renumberStructureAfter(*engine, *input)) {
+        structured = false;
+        note("the structure of the document is not kept: the input PDF's structure tree cannot be read or "
+             "leaves no room for its numbers");
+      }
       QPDFPageDocumentHelper target(*input);
       offset = static_cast<int>(target.getAllPages().size());
       for (QPDFPageObjectHelper& p : own) target.addPage(p, false);
       out = input.get();
-    } else if (input) {
-      std::vector<QH> pages;
-      for (QPDFPageObjectHelper& p : own) pages.push_back(p.getObjectHandle());
-      underlay(*engine, pages, *input, o.inputMode == InputPdfMode::toWatermarks);
+      if (structured) {
+        mergeStructure(*input, *engine, o.language);
+      } else {
+        markTagged(*out, false, o.language);
+      }
+    } else {
+      if (input) {
+        if (input->getRoot().getKey("/StructTreeRoot").isDictionary()) {
+          note("the structure of the input PDF is not kept: its pages are drawn as watermarks");
+        }
+        std::vector<QH> pages;
+        for (QPDFPageObjectHelper& p : own) pages.push_back(p.getObjectHandle());
+        underlay(*engine, pages, *input, o.inputMode == InputPdfMode::toWatermarks, structured);
+      }
+      markTagged(*out, structured, o.language);
     }
 
     std::vector<QH> pages;
     for (QPDFPageObjectHelper& p : QPDFPageDocumentHelper(*out).getAllPages()) pages.push_back(p.getObjectHandle());
     std::vector<std::unique_ptr<QPDF>> watermarkSources;  // read by the writer: alive until written
-    addWatermarks(*out, pages, offset, o.watermarks, watermarkSources);
+    addWatermarks(*out, pages, offset, o.watermarks, watermarkSources,
+                  out->getRoot().getKey("/StructTreeRoot").isDictionary());
     if (o.mergeImages) mergeIdenticalImages(pages);
     addFormFields(*out, pages, offset, o.fields);
-    if (o.tagged && out == engine.get()) joinContinuedElements(*out, o.structureIds);
-    markTagged(*out, o.tagged && out == engine.get(), o.language);
     addLinks(*out, pages, offset, o.links);
     addDestinations(*out, pages, offset, o.destinations);
     addOutlines(*out, pages, offset, o.outlines);

@@ -60,6 +60,15 @@ struct PdfWatermark {
 
 enum class InputPdfMode { ignore = 0, append = 1, toWatermarks = 2, asWatermark = 3 };
 
+// One element of the structure tree the engine opened, in opening order. Elements with one id
+// under one parent are parts of one element (a paragraph continued on the next page) and are
+// joined; an artifact element (kind 4 layout, 12 pagination) only marks drawing that belongs to
+// no element, and its content becomes an artifact.
+struct PdfStructureElement {
+  std::int32_t id = 0;
+  std::int32_t artifact = 0;
+};
+
 struct PdfFinishOptions {
   std::map<std::string, std::string> info;  // "/Title" → UTF-8 text; dates in PDF form
   std::vector<int> pageRotations;            // degrees per page, 0 = none
@@ -77,9 +86,7 @@ struct PdfFinishOptions {
   std::vector<PdfFormField> fields;
   std::vector<PdfWatermark> watermarks;
   bool tagged = false;   // mark the document as tagged when the engine wrote structure
-  // Element ids of the structure tree's elements in document order; siblings with one id are
-  // parts of one element (a paragraph continued on the next page) and are joined.
-  std::vector<std::int32_t> structureIds;
+  std::vector<PdfStructureElement> structure;  // the structure tree's elements in document order
   std::string language;  // /Lang of the document, empty for none
   bool mergeImages = true;  // store identical images once
 };
@@ -93,7 +100,9 @@ inline constexpr std::int32_t annotate = 8;
 }  // namespace Permission
 
 // The finished file; raises EVoError naming the cause (an unreadable input PDF among them).
-std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& options);
+// `notes` receives what was deliberately left out, one text each.
+std::string finishPdf(const std::string& cairoPdf, const PdfFinishOptions& options,
+                      std::vector<std::string>* notes = nullptr);
 
 // "D:YYYYMMDDHHmmSS" from "YYYY-MM-DD[ HH:MM[:SS]]" or a text already in that form; else empty.
 std::string pdfDate(const std::string& text);

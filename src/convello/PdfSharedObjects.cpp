@@ -34,7 +34,7 @@ QH resourceDict(QH owner, const char* key) {
 }  // namespace
 
 void addWatermarks(QPDF& pdf, const std::vector<QH>& pages, int offset, const std::vector<PdfWatermark>& watermarks,
-                   std::vector<std::unique_ptr<QPDF>>& sources) {
+                   std::vector<std::unique_ptr<QPDF>>& sources, bool tagged) {
   for (std::size_t k = 0; k < watermarks.size(); ++k) {
     const PdfWatermark& wm = watermarks[k];
     if (wm.uses.empty()) continue;
@@ -62,12 +62,13 @@ void addWatermarks(QPDF& pdf, const std::vector<QH>& pages, int offset, const st
       char place[256];
       std::snprintf(place, sizeof place, "q %.5f %.5f %.5f %.5f %.3f %.3f cm %s Do Q\n", c, s, -s, c,
                     cx + c * tx - s * ty, cy + s * tx + c * ty, name.c_str());
+      const std::string content = tagged ? asWatermarkArtifact(place) : std::string(place);
       if (use.under) {
-        page.addPageContents(QH::newStream(&pdf, place), true);
+        page.addPageContents(QH::newStream(&pdf, content), true);
       } else {
         // The page's own content may leave its transformation changed: it is enclosed first.
         page.addPageContents(QH::newStream(&pdf, "q\n"), true);
-        page.addPageContents(QH::newStream(&pdf, std::string("\nQ\n") + place), false);
+        page.addPageContents(QH::newStream(&pdf, "\nQ\n" + content), false);
       }
     }
   }

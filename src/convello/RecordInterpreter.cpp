@@ -37,14 +37,39 @@ Rect RecordInterpreter::toPage(double left, double top, double right, double bot
               static_cast<std::int32_t>(std::lround(std::max(a.y, b.y)))};
 }
 
-void RecordInterpreter::onComment(std::size_t, std::span<const std::uint8_t> data) { interpret(data); }
+void RecordInterpreter::onComment(std::size_t recordIndex, std::span<const std::uint8_t> data) {
+  interpret(data, recordIndex);
+}
 
-bool RecordInterpreter::interpret(std::span<const std::uint8_t> data) {
+bool RecordInterpreter::interpret(std::span<const std::uint8_t> data, std::optional<std::size_t> recordIndex) {
   const std::optional<platform::gfx::ExportRecord> r = platform::gfx::parseExportRecord(data);
   if (!r) return false;
   const Rect box = r->rect.normalized();
   if (r->code != 501) FLastPointLink.clear();
   switch (r->code) {
+    case 2001: {
+      // Written before and after an image that reuses a numbered JPEG definition. When the
+      // image drew its own bitmap in between, that is the picture; with nothing in between (the
+      // two records one after the other in a metafile) the definition is drawn into the box.
+      static constexpr std::string_view prefix = "QuilletJIF_";
+      if (r->payload != FReuseName || FReuseName.empty()) {
+        FReuseName = r->payload;
+        FReuseIndex = recordIndex;
+        return true;
+      }
+      const bool adjacent = FReuseIndex && recordIndex && *recordIndex == *FReuseIndex + 1;
+      FReuseName.clear();
+      FReuseIndex.reset();
+      if (!adjacent || r->payload.size() <= prefix.size() || r->payload.compare(0, prefix.size(), prefix) != 0) {
+        return true;
+      }
+      const std::string digits = r->payload.substr(prefix.size());
+      if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return true;
+      }
+      FEngine.drawImageDefinition(std::stoi(digits), toPage(box.left, box.top, box.right, box.bottom));
+      return true;
+    }
     case 2501:  // link area in points: independent of the recording device
       if (r->payload.empty()) return true;
       FEngine.addLink(toPage(box.left * FPointsToPixelsX, box.top * FPointsToPixelsY, box.right * FPointsToPixelsX,
@@ -84,9 +109,8 @@ bool RecordInterpreter::interpret(std::span<const std::uint8_t> data) {
       FEngine.formRecord(*r, toPage(box.left, box.top, box.right, box.bottom));
       return true;
     case 3001:
-      // Pictures are embedded from the bitmaps drawn (JPEG bytes unchanged), each distinct one
-      // once; a numbered definition adds nothing to draw.
-      FEngine.noteOnce("imagedefs", u"numbered JPEG definitions are not drawn: images come from the bitmaps drawn");
+      // The rectangle carries the image number (then colour kind, width, height).
+      FEngine.defineImage(r->rect.left, r->payload);
       return true;
     case 3009:
     case 3011:
@@ -95,8 +119,8 @@ bool RecordInterpreter::interpret(std::span<const std::uint8_t> data) {
     default:
       // Clip notes (520/521): the device saves its own state. Spacing notes (604/605): text is
       // placed glyph by glyph anyway. Page starts (606): a note only. Image originals
-      // (3021/3022): the image draws its own bitmap, whose JPEG bytes pass through unchanged.
-      // Reuse names (2001): identical images are stored once by the finishing pass.
+      // (3021/3022): the image draws its own bitmap, whose JPEG bytes pass through unchanged,
+      // and identical images are stored once by the finishing pass.
       return true;
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/emf/MetafileCommentSink.h"
 
+#include <optional>
 #include <string>
 
 namespace folion::platform::gfx {
@@ -27,7 +28,8 @@ public:
 
   void onComment(std::size_t recordIndex, std::span<const std::uint8_t> data) override;
   // Whether the bytes were an export record (read, whether or not anything came of it).
-  bool interpret(std::span<const std::uint8_t> data);
+  // `recordIndex` places the record among the drawing's records when it is known (a metafile).
+  bool interpret(std::span<const std::uint8_t> data, std::optional<std::size_t> recordIndex = std::nullopt);
 
 private:
   platform::gfx::Rect toPage(double left, double top, double right, double bottom) const noexcept;
@@ -36,6 +38,9 @@ private:
   platform::gfx::XForm FMap;  // metafile device pixels → page device units
   double FPointsToPixelsX = 1, FPointsToPixelsY = 1;
   std::string FLastPointLink;  // target of a 2501 whose 501 twin is still to come
+  // The opening 2001 of an image reuse: its name and record index.
+  std::string FReuseName;
+  std::optional<std::size_t> FReuseIndex;
 };
 
 }  // namespace folion::convello

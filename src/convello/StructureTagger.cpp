@@ -13,7 +13,13 @@ namespace {
 
 // Structure kinds of the records.
 constexpr std::int32_t kDeclaration = 0;
+constexpr std::int32_t kLayoutArtifact = 4;
 constexpr std::int32_t kContent = 8;
+constexpr std::int32_t kFrameArtifact = 12;
+
+// The element that holds an artifact's drawing until the finishing pass makes it artifact
+// content; should that pass not run, its content still claims no structure.
+const char* const kArtifactHolder = "NonStruct";
 
 }  // namespace
 
@@ -68,13 +74,40 @@ void StructureTagger::openChain(platform::gfx::CairoDevice& device, const std::v
   while (same < chain.size() && same < FOpen.size() && FOpen[same].id == chain[same].id) ++same;
   while (FOpen.size() > same) pop(device);
   for (std::size_t i = same; i < chain.size() && !FBroken; ++i) {
-    if (FOpenedIds.size() >= folion::InputLimits::defaults().maxEntries || !device.beginStructure(chain[i].tag, {})) {
-      FBroken = true;
-      return;
-    }
-    FOpen.push_back(chain[i]);
-    FOpenedIds.push_back(chain[i].id);
+    if (!open(device, chain[i], 0)) return;
   }
+}
+
+bool StructureTagger::open(platform::gfx::CairoDevice& device, const Open& element, std::int32_t artifact) {
+  if (FOpened.size() >= folion::InputLimits::defaults().maxEntries || !device.beginStructure(element.tag, {})) {
+    FBroken = true;
+    return false;
+  }
+  FOpen.push_back(element);
+  FOpened.push_back({element.id, artifact});
+  return true;
+}
+
+void StructureTagger::beginArtifact(platform::gfx::CairoDevice& device, std::int32_t kind) {
+  if (FArtifactDepth++ > 0) return;  // an underline inside a header frame: one artifact
+  // Everything open closes, a held-back end included: it is settled when the artifact ends.
+  FResume = FOpen;
+  FResumePendingEnd = FPendingEnd;
+  FResumeGrouping = FGrouping;
+  FPendingEnd = false;
+  while (!FOpen.empty()) pop(device);
+  open(device, {0, kArtifactHolder}, kind);
+}
+
+void StructureTagger::endArtifact(platform::gfx::CairoDevice& device) {
+  if (FArtifactDepth == 0 || --FArtifactDepth > 0) return;
+  while (!FOpen.empty()) pop(device);
+  openChain(device, FResume);
+  FPendingEnd = FResumePendingEnd && !FOpen.empty();
+  if (std::any_of(FOpen.begin(), FOpen.end(), [&](const Open& o) { return o.id == FResumeGrouping; })) {
+    FGrouping = FResumeGrouping;
+  }
+  FResume.clear();
 }
 
 void StructureTagger::applyPendingEnd(platform::gfx::CairoDevice& device) {
@@ -131,20 +164,30 @@ void StructureTagger::onRecord(platform::gfx::CairoDevice& device, const platfor
       FDeclared[r.id] = {tagName(r.tag), r.parent != r.id ? r.parent : 0};
       return;
     case 3014:
-      // Artifacts (kinds 4 and 12) have no form on this device: their drawing stays untagged.
-      if (!r.structure || r.kind != kContent || r.id == 0) return;
+      if (!r.structure) return;
+      if (r.kind == kLayoutArtifact || r.kind == kFrameArtifact) {
+        beginArtifact(device, r.kind);
+        return;
+      }
+      // Inside an artifact (a header frame) nothing is structure.
+      if (r.kind != kContent || r.id == 0 || FArtifactDepth > 0) return;
       content(device, r.id, tagName(r.tag));
       return;
     case 3015:
-      if (r.structure && r.kind != kContent) return;  // the end of an artifact
+      if (r.structure && (r.kind == kLayoutArtifact || r.kind == kFrameArtifact)) {
+        endArtifact(device);
+        return;
+      }
+      if ((r.structure && r.kind != kContent) || FArtifactDepth > 0) return;
       applyPendingEnd(device);
       FPendingEnd = !FOpen.empty();
       return;
     case 3018:
-      if (!r.structure || r.id == 0) return;
+      if (!r.structure || r.id == 0 || FArtifactDepth > 0) return;
       grouping(device, r.id, tagName(r.tag));
       return;
     case 3019:
+      if (FArtifactDepth > 0) return;
       closeGrouping(device);
       return;
     default:
@@ -154,6 +197,8 @@ void StructureTagger::onRecord(platform::gfx::CairoDevice& device, const platfor
 
 void StructureTagger::endPage(platform::gfx::CairoDevice& device) {
   FPendingEnd = false;
+  FArtifactDepth = 0;
+  FResume.clear();
   while (!FOpen.empty()) pop(device);
   FGrouping = 0;
 }

@@ -5,14 +5,19 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFNumberTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace folion::convello::test {
@@ -76,6 +81,210 @@ PdfFacts readPdf(const std::string& file, const std::string& password) {
     if (info.getKey("/Author").isString()) f.author = info.getKey("/Author").getUTF8Value();
   }
   return f;
+}
+
+std::vector<std::uint8_t> simple(std::int32_t code, platform::gfx::Rect rect, const std::string& payload,
+                                 std::int32_t magic) {
+  platform::gfx::ExportRecord r;
+  r.code = code;
+  r.magic = magic;
+  r.rect = rect;
+  r.payload = payload;
+  return platform::gfx::encodeExportRecord(r);
+}
+
+std::vector<std::uint8_t> element(std::int32_t code, std::int32_t id, std::int32_t parent, std::int32_t kind,
+                                  const std::string& tag, const std::string& style) {
+  platform::gfx::ExportRecord r;
+  r.code = code;
+  r.structure = true;
+  r.id = id;
+  r.parent = parent;
+  r.kind = kind;
+  r.tag = tag;
+  r.payload = style;
+  return platform::gfx::encodeExportRecord(r);
+}
+
+// The structure tree as text: "Tag(child child)", elements only, in document order.
+std::string structureTree(const std::string& file) {
+  QPDF q;
+  q.processFile(file.c_str());
+  QPDFObjectHandle root = q.getRoot().getKey("/StructTreeRoot");
+  if (!root.isDictionary()) return "";
+  std::function<std::string(QPDFObjectHandle, int)> walk = [&](QPDFObjectHandle kids, int depth) -> std::string {
+    if (depth > 64) return "…";
+    std::vector<QPDFObjectHandle> items;
+    if (kids.isArray()) {
+      items = kids.getArrayAsVector();
+    } else if (!kids.isNull()) {
+      items.push_back(kids);
+    }
+    std::string out;
+    for (QPDFObjectHandle k : items) {
+      if (!k.isDictionary() || !k.getKey("/S").isName()) continue;
+      if (!out.empty()) out += ' ';
+      out += k.getKey("/S").getName().substr(1);
+      const std::string inner = walk(k.getKey("/K"), depth + 1);
+      if (!inner.empty()) out += "(" + inner + ")";
+    }
+    return out;
+  };
+  std::string tree = walk(root.getKey("/K"), 0);
+  // A writer may put one document element at the top.
+  if (tree.rfind("Document(", 0) == 0 && tree.back() == ')') tree = tree.substr(9, tree.size() - 10);
+  return tree;
+}
+
+void drawPage(pdf::TPDFInterface& pdf, const std::function<void(platform::gfx::Device&)>& draw) {
+  pdf.StartPage();
+  platform::gfx::Device* d = platform::gfx::Device::fromHandle(pdf.DC());
+  ASSERT_NE(d, nullptr);
+  platform::gfx::LogicalFont font;
+  font.faceName = "DejaVu Sans";
+  font.height = -14;
+  d->selectFont(font);
+  draw(*d);
+  pdf.EndPage();
+}
+
+namespace {
+
+// The marked-content operators of one content stream (or a page's streams) and the MCIDs they mark.
+class MarkedContentReader final : public QPDFObjectHandle::ParserCallbacks {
+public:
+  std::vector<std::string> operators;
+  std::set<long long> mcids;
+
+  void handleObject(QPDFObjectHandle o) override {
+    if (!o.isOperator()) {
+      FOperands.push_back(o);
+      return;
+    }
+    const std::string op = o.getOperatorValue();
+    if (op == "BDC" || op == "BMC" || op == "EMC") {
+      std::string text;
+      for (QPDFObjectHandle& x : FOperands) text += x.unparse() + " ";
+      operators.push_back(text + op);
+      if (op == "BDC" && FOperands.size() == 2 && FOperands[1].isDictionary() &&
+          FOperands[1].getKey("/MCID").isInteger()) {
+        mcids.insert(FOperands[1].getKey("/MCID").getIntValue());
+      }
+    }
+    FOperands.clear();
+  }
+  void handleEOF() override {}
+
+private:
+  std::vector<QPDFObjectHandle> FOperands;
+};
+
+std::vector<QPDFObjectHandle> kidsOf(QPDFObjectHandle element) {
+  QPDFObjectHandle k = element.getKey("/K");
+  if (k.isArray()) return k.getArrayAsVector();
+  if (k.isNull()) return {};
+  return {k};
+}
+
+// The (page, MCID) pairs an element names as its content.
+std::vector<std::pair<QPDFObjGen, long long>> contentOf(QPDFObjectHandle element) {
+  std::vector<std::pair<QPDFObjGen, long long>> out;
+  for (QPDFObjectHandle kid : kidsOf(element)) {
+    QPDFObjectHandle page = element.getKey("/Pg"), mcid = kid;
+    if (kid.isDictionary()) {
+      if (kid.getKey("/S").isName() || !kid.getKey("/MCID").isInteger()) continue;  // an element or an object
+      if (kid.getKey("/Pg").isDictionary()) page = kid.getKey("/Pg");
+      mcid = kid.getKey("/MCID");
+    }
+    if (mcid.isInteger()) out.emplace_back(page.isDictionary() ? page.getObjGen() : QPDFObjGen(), mcid.getIntValue());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> markedContent(const std::string& file) {
+  QPDF q;
+  q.processFile(file.c_str());
+  std::vector<std::vector<std::string>> out;
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(q).getAllPages()) {
+    MarkedContentReader reader;
+    page.parseContents(&reader);
+    out.push_back(reader.operators);
+  }
+  return out;
+}
+
+std::vector<std::string> structureFaults(const std::string& file) {
+  std::vector<std::string> faults;
+  QPDF q;
+  q.processFile(file.c_str());
+  QPDFObjectHandle root = q.getRoot().getKey("/StructTreeRoot");
+  std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(q).getAllPages();
+  std::map<QPDFObjGen, std::size_t> pageIndex;
+  std::vector<std::set<long long>> marked(pages.size());
+  std::set<long long> keys;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const std::string where = "page " + std::to_string(i + 1);
+    QPDFObjectHandle page = pages[i].getObjectHandle();
+    pageIndex[page.getObjGen()] = i;
+    MarkedContentReader reader;
+    pages[i].parseContents(&reader);
+    marked[i] = reader.mcids;
+    // Forms drawn on the page (watermarks, input pages) without a key of their own mark nothing.
+    for (auto& [name, form] : pages[i].getFormXObjects()) {
+      MarkedContentReader inForm;
+      QPDFPageObjectHelper(form).parseContents(&inForm);
+      if (!inForm.mcids.empty() && !form.getDict().hasKey("/StructParents")) {
+        faults.push_back(where + ": form " + name + " marks MCIDs that no parent-tree entry reaches");
+      }
+    }
+    QPDFObjectHandle key = page.getKey("/StructParents");
+    if (key.isInteger() && !keys.insert(key.getIntValue()).second) faults.push_back(where + ": StructParents used twice");
+    if (marked[i].empty()) continue;
+    QPDFObjectHandle slots;
+    if (!root.isDictionary() || !key.isInteger() || !root.getKey("/ParentTree").isDictionary() ||
+        !QPDFNumberTreeObjectHelper(root.getKey("/ParentTree"), q).findObject(key.getIntValue(), slots) ||
+        !slots.isArray()) {
+      faults.push_back(where + ": marked content without a parent-tree entry");
+      continue;
+    }
+    for (long long mcid : marked[i]) {
+      const std::string item = where + " MCID " + std::to_string(mcid);
+      if (mcid >= slots.getArrayNItems() || !slots.getArrayItem(static_cast<int>(mcid)).isDictionary()) {
+        faults.push_back(item + ": no element in the parent tree");
+        continue;
+      }
+      const auto content = contentOf(slots.getArrayItem(static_cast<int>(mcid)));
+      if (std::find(content.begin(), content.end(), std::make_pair(page.getObjGen(), mcid)) == content.end()) {
+        faults.push_back(item + ": the parent tree names an element that does not own it");
+      }
+    }
+  }
+  if (!root.isDictionary()) return faults;
+  std::map<std::pair<QPDFObjGen, long long>, int> owners;
+  std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> stack;  // element, its parent
+  for (QPDFObjectHandle kid : kidsOf(root)) stack.emplace_back(kid, root);
+  std::set<QPDFObjGen> seen;
+  while (!stack.empty()) {
+    auto [e, parent] = stack.back();
+    stack.pop_back();
+    if (!e.isDictionary() || !e.getKey("/S").isName()) continue;
+    if (!seen.insert(e.getObjGen()).second) {
+      faults.push_back("element " + e.getKey("/S").getName() + " appears twice in the tree");
+      continue;
+    }
+    if (e.getKey("/P").getObjGen() != parent.getObjGen()) faults.push_back(e.getKey("/S").getName() + ": wrong parent");
+    for (const auto& [pageGen, mcid] : contentOf(e)) {
+      const auto it = pageIndex.find(pageGen);
+      if (it == pageIndex.end() || marked[it->second].count(mcid) == 0) {
+        faults.push_back(e.getKey("/S").getName() + " names MCID " + std::to_string(mcid) + " that its page does not mark");
+      }
+      if (++owners[{pageGen, mcid}] == 2) faults.push_back("MCID " + std::to_string(mcid) + " owned twice");
+    }
+    for (QPDFObjectHandle kid : kidsOf(e)) stack.emplace_back(kid, e);
+  }
+  return faults;
 }
 
 void EngineTest::SetUp() {

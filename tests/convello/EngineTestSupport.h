@@ -4,12 +4,15 @@
 // PDF (poppler's tools for text and info, libqpdf for structure).
 
 #include "pdfengine/PDFInterface.h"
+#include "platform/graphics/device/Device.h"
+#include "platform/graphics/device/ExportRecord.h"
 #include "platform/graphics/emf/Metafile.h"
 #include "platform/graphics/device/HandleAnchor.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +57,24 @@ struct PdfFacts {
   bool encrypted = false;
 };
 PdfFacts readPdf(const std::string& path, const std::string& password = "");
+
+// Export records as the drawing carries them: the simple form, and the structure form.
+std::vector<std::uint8_t> simple(std::int32_t code, platform::gfx::Rect rect = {}, const std::string& payload = {},
+                                 std::int32_t magic = platform::gfx::kExportMagic);
+std::vector<std::uint8_t> element(std::int32_t code, std::int32_t id, std::int32_t parent, std::int32_t kind,
+                                  const std::string& tag, const std::string& style = {});
+// One page drawn through the page device (a 14-pixel DejaVu Sans selected first).
+void drawPage(pdf::TPDFInterface& pdf, const std::function<void(platform::gfx::Device&)>& draw);
+
+// The structure tree as text: "Tag(child child)", elements only, in document order.
+std::string structureTree(const std::string& file);
+// What is wrong with the links between the structure tree and the pages, one text per fault:
+// every MCID a page's content marks must be found through the page's parent-tree entry in an
+// element that names that page and MCID, and every MCID an element names must be on its page.
+// Empty for a consistent document (or one without structure).
+std::vector<std::string> structureFaults(const std::string& file);
+// The marked-content operators of each page's own content ("/P <</MCID 0>> BDC", "EMC", ...).
+std::vector<std::vector<std::string>> markedContent(const std::string& file);
 
 class EngineTest : public ::testing::Test {
 protected:

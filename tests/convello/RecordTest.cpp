@@ -4,12 +4,14 @@
 // metafile objects handed over as hosts hold them.
 
 #include "EngineTestSupport.h"
+#include "../platform/graphics/TestImages.h"
 
 #include "platform/graphics/device/Device.h"
 #include "platform/graphics/device/ExportRecord.h"
 #include "platform/graphics/emf/EmfRecorder.h"
 #include "platform/graphics/emf/MetafileObject.h"
 #include "platform/graphics/fonts/FreeTypeFontProvider.h"
+#include "platform/graphics/images/ImageDecoder.h"
 #include "platform/io/ByteStream.h"
 #include "platform/text/Utf.h"
 
@@ -17,6 +19,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -28,73 +31,10 @@ using pdf::TPDFInterface;
 using platform::utf8ToUtf16;
 namespace gfx = platform::gfx;
 
-std::vector<std::uint8_t> simple(std::int32_t code, gfx::Rect rect = {}, const std::string& payload = {},
-                                 std::int32_t magic = gfx::kExportMagic) {
-  gfx::ExportRecord r;
-  r.code = code;
-  r.magic = magic;
-  r.rect = rect;
-  r.payload = payload;
-  return gfx::encodeExportRecord(r);
-}
-
-std::vector<std::uint8_t> element(std::int32_t code, std::int32_t id, std::int32_t parent, std::int32_t kind,
-                                  const std::string& tag, const std::string& style = {}) {
-  gfx::ExportRecord r;
-  r.code = code;
-  r.structure = true;
-  r.id = id;
-  r.parent = parent;
-  r.kind = kind;
-  r.tag = tag;
-  r.payload = style;
-  return gfx::encodeExportRecord(r);
-}
-
-// The structure tree as text: "Tag(child child)", elements only, in document order.
-std::string structureTree(const std::string& file) {
-  QPDF q;
-  q.processFile(file.c_str());
-  QPDFObjectHandle root = q.getRoot().getKey("/StructTreeRoot");
-  if (!root.isDictionary()) return "";
-  std::function<std::string(QPDFObjectHandle, int)> walk = [&](QPDFObjectHandle kids, int depth) -> std::string {
-    if (depth > 64) return "…";
-    std::vector<QPDFObjectHandle> items;
-    if (kids.isArray()) {
-      items = kids.getArrayAsVector();
-    } else if (!kids.isNull()) {
-      items.push_back(kids);
-    }
-    std::string out;
-    for (QPDFObjectHandle k : items) {
-      if (!k.isDictionary() || !k.getKey("/S").isName()) continue;
-      if (!out.empty()) out += ' ';
-      out += k.getKey("/S").getName().substr(1);
-      const std::string inner = walk(k.getKey("/K"), depth + 1);
-      if (!inner.empty()) out += "(" + inner + ")";
-    }
-    return out;
-  };
-  std::string tree = walk(root.getKey("/K"), 0);
-  // A writer may put one document element at the top.
-  if (tree.rfind("Document(", 0) == 0 && tree.back() == ')') tree = tree.substr(9, tree.size() - 10);
-  return tree;
-}
-
 class RecordTest : public EngineTest {
 protected:
   // One page drawn through the page device: `draw` gets the device, text goes in between.
-  void page(TPDFInterface& pdf, const std::function<void(gfx::Device&)>& draw) {
-    pdf.StartPage();
-    gfx::Device* d = gfx::Device::fromHandle(pdf.DC());
-    ASSERT_NE(d, nullptr);
-    gfx::LogicalFont font;
-    font.faceName = "DejaVu Sans";
-    font.height = -14;
-    d->selectFont(font);
-    draw(*d);
-    pdf.EndPage();
-  }
+  void page(TPDFInterface& pdf, const std::function<void(gfx::Device&)>& draw) { drawPage(pdf, draw); }
 };
 
 TEST_F(RecordTest, LinkRecordsOnThePageDeviceBecomeOneAnnotationEach) {
@@ -145,6 +85,17 @@ TEST_F(RecordTest, StructureRecordsBuildTheStructureTree) {
        {element(3018, 50, 0, 8, "L"), element(3014, 51, 0, 8, "LI"), simple(3015), element(3014, 52, 0, 8, "LI"),
         simple(3015), simple(3019, {}, "L"), element(3014, 53, 0, 8, "P"), simple(3015)},
        "L(LI LI) P"},
+      // An underline in a list item: the list goes on around it, and the next item joins it.
+      {"artifact in a list", 1,
+       {element(3018, 50, 0, 8, "L"), element(3014, 51, 0, 8, "LI"), simple(3015), element(3014, 0x7fff, 0, 4, "Layout"),
+        element(3015, 0x7fff, 0, 4, "Layout"), element(3014, 52, 0, 8, "LI"), simple(3015), simple(3019, {}, "L")},
+       "L(LI LI)"},
+      // What a header frame draws is an artifact, paragraphs and underlines in it included.
+      {"header frame", 1,
+       {element(3014, 0x7fff, 0, 12, "Layout"), element(3014, 70, 0, 8, "P"), element(3014, 0x7fff, 0, 4, "Layout"),
+        element(3015, 0x7fff, 0, 4, "Layout"), simple(3015), element(3015, 0x7fff, 0, 4, "Layout"),
+        element(3014, 71, 0, 8, "P"), simple(3015)},
+       "P"},
       // Host data: a parent cycle, odd tag bytes, ends without beginnings.
       {"hostile", 1,
        {simple(3015), element(3013, 60, 61, 0, "TD"), element(3013, 61, 60, 0, "TR"), element(3014, 60, 0, 8, "TD"),
@@ -170,6 +121,7 @@ TEST_F(RecordTest, StructureRecordsBuildTheStructureTree) {
     pdf.EndDoc();
     EXPECT_TRUE(errors.empty()) << platform::utf16ToUtf8(errors.empty() ? u"" : errors[0].second);
     EXPECT_EQ(structureTree(file), c.tree);
+    EXPECT_EQ(structureFaults(file), std::vector<std::string>{});
     QPDF q;
     q.processFile(file.c_str());
     EXPECT_EQ(q.getRoot().getKey("/MarkInfo").isDictionary(), c.tagging != 0);
@@ -214,6 +166,7 @@ TEST_F(RecordTest, StructureRecordsInAnyOrderKeepTheDocument) {
     errors.clear();
     EXPECT_EQ(readPdf(file).pages, 3);
     EXPECT_NE(structureTree(file), "");
+    EXPECT_EQ(structureFaults(file), std::vector<std::string>{});
     EXPECT_NE(pdfText(file).find("words"), std::string::npos);
   }
 }
@@ -419,7 +372,58 @@ TEST_F(RecordTest, IdenticalImagesAreStoredOnce) {
   EXPECT_EQ(images.size(), 2u);
   int notes = 0;
   for (const auto& [n, text] : messages) notes += n == 0;
-  EXPECT_EQ(notes, 1);  // the numbered definition, said once
+  EXPECT_EQ(notes, 0);  // the definition is kept; each pair enclosed its own bitmap
+}
+
+// A numbered JPEG definition is drawn where a reuse pair encloses nothing; a pair around the
+// image's own bitmap draws nothing more, and a pair naming no definition is an error.
+TEST_F(RecordTest, NumberedImageDefinitionsAreDrawnWhereReused) {
+  const std::string jpeg = gfx::test::makeJpeg(16, 8, 200, 30, 30);
+  const gfx::Image picture = gfx::decodeJpeg(gfx::test::makeJpeg(16, 8, 30, 200, 30), InputLimits::defaults());
+  gfx::EmfRecorderOptions o;
+  o.size = {400, 400};
+  o.dpiX = o.dpiY = 72;
+  gfx::EmfRecorder rec(o);
+  rec.comment(simple(3001, {1, 2, 16, 8}, jpeg));
+  rec.comment(simple(2001, {10, 10, 90, 50}, "QuilletJIF_1"));
+  rec.comment(simple(2001, {10, 10, 90, 50}, "QuilletJIF_1"));
+  rec.comment(simple(2001, {10, 100, 90, 140}, "QuilletJIF_1"));
+  rec.drawImage(picture, {10, 100, 90, 140});
+  rec.comment(simple(2001, {10, 100, 90, 140}, "QuilletJIF_1"));
+  rec.comment(simple(2001, {10, 200, 90, 240}, "QuilletJIF_7"));
+  rec.comment(simple(2001, {10, 200, 90, 240}, "QuilletJIF_7"));
+  MetafileHandle meta(rec.finish());
+
+  TPDFInterface pdf;
+  start(pdf);
+  ASSERT_EQ(pdf.BeginDoc(utf8ToUtf16(path("reuse.pdf")), LUMO_USESTREAM_FILE), 1);
+  pdf.DrawMetafile(meta.handle(), 0, 0, 0, 0);
+  pdf.EndDoc();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].second.find(u"7"), std::u16string::npos);
+  // Two pictures drawn once each: the definition (red) and the bitmap (green).
+  const ToolResult images = runTool("pdfimages -list " + shellQuote(path("reuse.pdf")));
+  EXPECT_EQ(std::count(images.output.begin(), images.output.end(), '\n'), 2 + 2) << images.output;
+  QPDF q;
+  q.processFile(path("reuse.pdf").c_str());
+  EXPECT_EQ(QPDFPageDocumentHelper(q).getAllPages()[0].getImages().size(), 2u);
+}
+
+// JPEG data handed to the engine is embedded as it is, not decoded and compressed again.
+TEST_F(RecordTest, DrawJpegEmbedsTheJpegItself) {
+  const std::string jpeg = gfx::test::makeJpeg(16, 8, 30, 30, 200);
+  TPDFInterface pdf;
+  start(pdf);
+  ASSERT_EQ(pdf.BeginDoc(utf8ToUtf16(path("jpeg.pdf")), LUMO_USESTREAM_FILE), 1);
+  pdf.StartPage();
+  EXPECT_EQ(pdf.DrawJPEG(10, 10, 160, 80, 16, 8, jpeg.data(), static_cast<std::int32_t>(jpeg.size())), 1);
+  EXPECT_EQ(pdf.DrawJPEG(10, 100, 160, 80, 16, 8, "not a jpeg", 10), 0);
+  pdf.EndPage();
+  pdf.EndDoc();
+  EXPECT_EQ(errors.size(), 1u);
+  const ToolResult images = runTool("pdfimages -list " + shellQuote(path("jpeg.pdf")));
+  EXPECT_EQ(std::count(images.output.begin(), images.output.end(), '\n'), 2 + 1) << images.output;
+  EXPECT_NE(images.output.find(" jpeg "), std::string::npos) << images.output;
 }
 
 TEST_F(RecordTest, DebugFolderReceivesARecordingOfEachPage) {
