@@ -9,6 +9,7 @@
 #include "wp/model/document/DocumentSeams.h"
 #include "wp/model/document/LoadPlacement.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/paragraphs/TextRangeDelete.h"
 #include "wp/model/styles/StyleCollection.h"
 #include "wp/model/textobjects/TextObj.h"
 
@@ -109,14 +110,14 @@ bool TVoDocumentIO::FindTarget(char letter, std::u16string_view name, TVoIORange
   TVoTextObjType kind{};
   const bool pair = letter != '@';
   if (pair && !pairKindOf(letter, kind)) return false;
-  // Blocks in document order, so the body's target wins over a copy in a header.
+  // Blocks in document order, so the body's target wins over a copy in a header. Text that a
+  // load is bringing in is not yet part of the document.
   for (const auto& b : FDoc.Blocks()) {
-    if (b->Kind() == TVoPagePropertyKind::voIsDeleted) continue;
-    TParagraph* open = nullptr;
-    std::int32_t openPos = 0;
+    if (b->Kind() == TVoPagePropertyKind::voIsDeleted || b->Kind() == TVoPagePropertyKind::voIsLoadedBody) continue;
     for (TParagraph* p = b->FirstPar(); p; p = nextInTree(p)) {
       if (!pair) {
         if (p->AHasAttrib(voat::PAR_NAME) && platform::equalsIgnoreCase(p->VoATName(), name)) {
+          // A named table is addressed whole; the writer walks its rows from the table.
           range = {b.get(), p, p, 0, p->CharCount()};
           return true;
         }
@@ -124,15 +125,14 @@ bool TVoDocumentIO::FindTarget(char letter, std::u16string_view name, TVoIORange
       }
       for (std::int32_t i = 0; i < p->CharCount(); ++i) {
         const TVoTextObj* o = p->GetObjectRef(i);
-        if (!o || o->ObjType() != kind || !o->HasMode(voobjUsedPairwise) || !namedObject(*o, name)) continue;
-        if (!open && o->HasMode(voobjIsOpening)) {
-          open = p;
-          openPos = i + 1;
-        } else if (open && o->HasMode(voobjIsClosing)) {
-          // The text between the pair, without the pair itself.
-          range = {b.get(), open, p, openPos, i};
-          return true;
-        }
+        if (!o || o->ObjType() != kind || !o->HasMode(voobjIsOpening) || !namedObject(*o, name)) continue;
+        // The partner as pairs find each other (tag, else nesting depth of the kind); an
+        // opening object without one addresses nothing.
+        const auto* ex = dynamic_cast<const TVoTextObjEx*>(o);
+        const TVoTextObjLocation end = ex ? ex->GetEndTag() : TVoTextObjLocation{};
+        if (!end || end.Obj == o) continue;
+        range = {b.get(), p, end.Par, i + 1, end.Index};
+        return true;
       }
     }
   }
@@ -170,21 +170,21 @@ void TVoDocumentIO::PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlace
 }
 
 void TVoDocumentIO::placeAtTarget(TVoRTFDataBlock& loaded, const TVoIORange& target) {
-  TParagraph* dest = target.ParS;
-  // Text spanning paragraphs would need paragraphs removed under the caller's feet.
-  if (target.ParE != dest || !blockOf(*target.Block)) {
+  if (!target.ParS || !target.ParE || !blockOf(*target.Block)) {
     RollbackLoad(&loaded);
-    throw EVoIOError("The target text spans paragraphs");
+    throw EVoIOError("The load target is not text of the document");
   }
-  const std::int32_t start = std::clamp(target.PosS, 0, dest->CharCount());
-  const std::int32_t end = std::clamp(target.PosE, start, dest->CharCount());
-  dest->DeleteChars(start, end - start);
-  TParagraph* first = loaded.FirstPar();
-  if (first && !first->NextPar() && !first->ChildPar()) {
-    // One plain paragraph: its text takes the place of the target's text.
-    first->CopyText(*dest, start);
-  } else if (first) {
-    InsertRTFData(FDoc, loaded, *dest, start, true);
+  try {
+    if (target.ParS->IsTable()) {
+      placeIntoTable(loaded, *target.ParS);
+    } else {
+      // The addressed text goes; the objects around it stay, so the target can be loaded again.
+      const TVoCollapsedRange at = DeleteTextRange(*target.ParS, target.PosS, *target.ParE, target.PosE);
+      insertLoaded(loaded, *at.Par, at.Pos);
+    }
+  } catch (...) {
+    RollbackLoad(&loaded);
+    throw;
   }
   FDoc.TransactionCommit(false, true);
   FOwnTransaction = false;
@@ -192,6 +192,81 @@ void TVoDocumentIO::placeAtTarget(TVoRTFDataBlock& loaded, const TVoIORange& tar
   FDoc.DeleteRTFData(gone);
   FDoc.SetModified(true);
   FDoc.ReformatAll(false);
+}
+
+namespace {
+
+bool plainPar(const TParagraph& p) {
+  return p.ParagraphType() == TVoParagraphType::voIsSTDPar && !p.HasChildren() && !p.prop.has(paprIsTable);
+}
+
+bool structurePar(const TParagraph& p) {
+  return p.IsTable() || p.IsRow() || p.ParagraphType() == TVoParagraphType::voIsTableRowGroup;
+}
+
+}  // namespace
+
+void TVoDocumentIO::insertLoaded(TVoRTFDataBlock& loaded, TParagraph& dest, std::int32_t pos) {
+  TParagraph* first = loaded.FirstPar();
+  if (!first) return;
+  if (!first->NextPar() && plainPar(*first)) {
+    // One plain paragraph: its text takes the place of the target's text.
+    first->CopyText(dest, pos);
+    return;
+  }
+  // The first loaded paragraph's text continues the text before the position, the last one's
+  // is followed by the text after it; whatever lies between goes between the two.
+  TParagraph* tail = dest.SplitAt(pos);
+  if (!tail) throw EVoIOError("The load target cannot take paragraphs");
+  std::unique_ptr<TParagraph> chain = loaded.TakeParagraphs();
+  if (plainPar(*chain)) {
+    chain->CopyText(dest, dest.CharCount());
+    chain = chain->DetatchNextPar(nullptr);
+  }
+  if (chain) {
+    TParagraph* last = chain->LastSibling();
+    if (plainPar(*last)) {
+      last->CopyText(*tail, 0);
+      if (last == chain.get()) chain.reset();
+      else last->PrevPar()->DetatchNextPar(nullptr).reset();
+    }
+  }
+  if (chain) tail->SetPrevPar(std::move(chain));
+}
+
+void TVoDocumentIO::placeIntoTable(TVoRTFDataBlock& loaded, TParagraph& table) {
+  // A loaded table (or several, as a reader splits rows of different geometry), followed by
+  // nothing but empty paragraphs: its rows replace the table's rows.
+  TParagraph* p = loaded.FirstPar();
+  std::vector<TParagraph*> tables;
+  for (; p && p->IsTable() && p->ChildPar(); p = p->NextPar()) tables.push_back(p);
+  bool onlyEmptyAfter = true;
+  for (; p; p = p->NextPar())
+    if (p->CharCount() > 0 || p->HasChildren()) onlyEmptyAfter = false;
+  if (!tables.empty() && onlyEmptyAfter) {
+    std::vector<TParagraph*> oldRows;
+    for (TParagraph* r = table.ChildPar(); r; r = r->NextPar()) oldRows.push_back(r);
+    // The table keeps its place and name and takes the loaded table's geometry.
+    int code = 0, value = 0;
+    for (int i = 0; tables.front()->_AGetVoAT_GetValue(i, code, value); ++i)
+      if (code != voat::PAR_NAME) table.ASet(code, value);
+    for (TParagraph* t : tables) table.AppendChildren(*t);
+    // One at a time, so that markers in the old rows move on to live paragraphs.
+    for (TParagraph* r : oldRows) r->DeleteParagraph();
+    table.prop.include(paprMustInit);
+    table.prop.include(paprMustReformat);
+    return;
+  }
+  // Any other text: every cell is emptied, the table keeps its shape and the text goes into
+  // its first cell.
+  table.ValidateTable();
+  TParagraph* first = table.Next();
+  while (first && table.Contains(first) && structurePar(*first)) first = first->Next();
+  TParagraph* last = table.LastInnerChild();
+  if (!first || !table.Contains(first) || !last || structurePar(*last))
+    throw EVoIOError("The table target has no cells");
+  const TVoCollapsedRange at = DeleteTextRange(*first, 0, *last, last->CharCount());
+  insertLoaded(loaded, *at.Par, at.Pos);
 }
 
 void TVoDocumentIO::StatusMessage(int code, std::u16string_view text) { FDoc.StatusMsg(code, text); }

@@ -94,8 +94,9 @@ public:
   // The paragraph-style collection's lock mode (bit 0: readers keep existing styles; bit 2:
   // writers write no styles).
   virtual int StyleLockMode() const = 0;
-  // Text addressed by a target prefix: '@' a named paragraph or text box; B, C, F, H, P, S (or
-  // lower case) the text between the pair of that kind and name. False when not found.
+  // Text addressed by a target prefix: '@' a named paragraph, text box or table; B, C, F, H, P,
+  // S (or lower case) the text between the pair of that kind and name. False when not found.
+  // A load asks again after reading, so the range must describe the document as it is then.
   virtual bool FindTarget(char letter, std::u16string_view name, TVoIORange& range) = 0;
   // Around a load: the document may open a transaction before the reader creates its block;
   // a failed load undoes it (by default the loaded block is deleted).

@@ -209,7 +209,7 @@ TEST_F(DocumentTargets, LoadingReplacesTheAddressedText) {
   EXPECT_FALSE(doc.InTransaction());
 }
 
-TEST_F(DocumentTargets, APairAcrossParagraphsSavesButRefusesToLoad) {
+TEST_F(DocumentTargets, APairAcrossParagraphsSavesAndLoads) {
   // "a" [mi | d] "z": the pair now spans two paragraphs.
   TParagraph* second = marked->SplitAt(4);
   ASSERT_NE(second, nullptr);
@@ -221,10 +221,10 @@ TEST_F(DocumentTargets, APairAcrossParagraphsSavesButRefusesToLoad) {
   const std::string out = save("B:mark=RTF");
   EXPECT_NE(out.find("mi"), std::string::npos) << out;
   EXPECT_EQ(out.find("intro"), std::string::npos) << out;
-  const std::string before = text(*doc.Body());
   const int blocks = doc.Count();
-  EXPECT_THROW(load("B:mark=ONE", "new"), EVoIOError);
-  EXPECT_EQ(text(*doc.Body()), before);
+  // The text between the pair is replaced and the two paragraphs become one again.
+  ASSERT_TRUE(load("B:mark=ONE", "new"));
+  EXPECT_EQ(text(*doc.Body()), "intro|old|anewz");
   EXPECT_EQ(doc.Count(), blocks);
   EXPECT_FALSE(doc.InTransaction());
 }
