@@ -24,7 +24,7 @@ namespace folion::wp::test {
 namespace {
 
 // Trees written as outlines: one token per paragraph in document order, ">" per level, "#T" a
-// table ("#T:name" a named one), "#R" a row (its children are cells), "~" an empty paragraph,
+// table ("#T:name" a named one), "#R" a row (its children are cells; "#R:name" named), "~" an empty paragraph,
 // otherwise the text, where "[" and "]" are the opening and closing bookmark "mark".
 void buildOutline(TVoRTFDataBlock& block, const std::string& outline) {
   std::istringstream in(outline);
@@ -37,8 +37,9 @@ void buildOutline(TVoRTFDataBlock& block, const std::string& outline) {
     if (body.starts_with("#T")) {
       p->SetParagraphType(TVoParagraphType::voIsTable);
       if (body.size() > 3) p->SetVoATName(std::u16string(body.begin() + 3, body.end()));
-    } else if (body == "#R") {
+    } else if (body.starts_with("#R")) {
       p->SetParagraphType(TVoParagraphType::voIsTableRow);
+      if (body.size() > 3) p->SetVoATName(std::u16string(body.begin() + 3, body.end()));
     } else if (body != "~") {
       for (char c : body) {
         if (c == '[' || c == ']') {
@@ -223,6 +224,14 @@ TEST_F(TargetLoad, AFailingReaderLeavesTheTargetAsItWas) {
     EXPECT_EQ(doc.Count(), blocks);
     EXPECT_FALSE(doc.InTransaction());
   }
+}
+
+TEST_F(TargetLoad, ARowIsNoTextTargetAndStaysAsItWas) {
+  reset("p #T >#R:R >>a >>b q");
+  const std::string before = dumpBody();
+  EXPECT_THROW(load("@:R=TREE", "new"), EVoError);
+  EXPECT_EQ(dumpBody(), before);
+  EXPECT_FALSE(doc.InTransaction());
 }
 
 TEST_F(TargetLoad, ATargetThatTheReaderClearedAwayIsNotUsed) {
