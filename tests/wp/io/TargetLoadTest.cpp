@@ -167,8 +167,8 @@ table ""
     cell "n3"
 par "q"
 )"},
-      {"a named table takes text into its first cell", "p #T:T >#R >>o1 >>>o1b >>o2 >#R >>o3 >>o4 q", "@:t=TREE",
-       "x y", R"(par "p"
+      {"a named table takes text into its first cell", "p #T:T >#R >>o1 >>>o1b >>o2 >#R >>o3 >>o4 q", "@:t=TREE", "x y",
+       R"(par "p"
 table ""
   row ""
     cell "x"
@@ -203,8 +203,9 @@ par "q"
 TEST_F(TargetLoad, ANamedTableKeepsItsNameAndSavesWhole) {
   reset("p #T:T >#R >>o1 >>>o1b >>o2 q");
   const std::string out = save("@:T=RTF");
-  EXPECT_EQ(out, "header\ntable{\nrow{\ncell{o1\npar o1\nchars o1\nend\npar o1b\nchars o1b\nend\n}cell\ncell{o2\npar o2\n"
-                 "chars o2\nend\n}cell\n}row\n}table\nfooter\n");
+  EXPECT_EQ(out,
+            "header\ntable{\nrow{\ncell{o1\npar o1\nchars o1\nend\npar o1b\nchars o1b\nend\n}cell\ncell{o2\npar o2\n"
+            "chars o2\nend\n}cell\n}row\n}table\nfooter\n");
   ASSERT_TRUE(load("@:T=TREE", "#T:Other >#R >>n1"));
   TParagraph* table = doc.Body()->FirstPar()->NextPar();
   ASSERT_TRUE(table->IsTable());
@@ -218,8 +219,10 @@ TEST_F(TargetLoad, AFailingReaderLeavesTheTargetAsItWas) {
     reset("a[mi #T >#R >>x >>y d]z");
     const std::string before = dumpBody();
     const int blocks = doc.Count();
-    if (std::string(data) == "FAIL") EXPECT_THROW(load("B:mark=TREE", data), EVoError);
-    else EXPECT_FALSE(load("B:mark=TREE", data));
+    if (std::string(data) == "FAIL")
+      EXPECT_THROW(load("B:mark=TREE", data), EVoError);
+    else
+      EXPECT_FALSE(load("B:mark=TREE", data));
     EXPECT_EQ(dumpBody(), before);
     EXPECT_EQ(doc.Count(), blocks);
     EXPECT_FALSE(doc.InTransaction());

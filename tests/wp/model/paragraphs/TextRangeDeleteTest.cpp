@@ -21,9 +21,12 @@ protected:
       const std::string body = tok.substr(depth);
       ASSERT_LE(depth, last.size()) << tok;
       TParagraph* p = depth == 0 ? par() : last[depth - 1]->AppendChild();
-      if (body == "#T") p->SetParagraphType(TVoParagraphType::voIsTable);
-      else if (body == "#R") p->SetParagraphType(TVoParagraphType::voIsTableRow);
-      else if (body != "~") p->InsertQuickly(0, std::u16string(body.begin(), body.end()), 0);
+      if (body == "#T")
+        p->SetParagraphType(TVoParagraphType::voIsTable);
+      else if (body == "#R")
+        p->SetParagraphType(TVoParagraphType::voIsTableRow);
+      else if (body != "~")
+        p->InsertQuickly(0, std::u16string(body.begin(), body.end()), 0);
       if (depth > 0 && last[depth - 1]->IsRow()) p->prop.include(paprIsTable);
       last.resize(depth);
       last.push_back(p);
@@ -81,8 +84,8 @@ TEST_F(TextRangeDelete, TrimsRemovesAndJoinsWhereTheTableShapeAllows) {
       {"out of a table", "p #T >#R >>x[1 >>y1 >#R >>x2 q r]s", "p #T >#R >>x[ >>~ >#R >>~ ]s", false},
       {"into a table", "a[b c #T >#R >>x1 >>y]1 >#R >>x2", "a[ #T >#R >>~ >>]1 >#R >>x2", false},
       {"from table to table", "#T >#R >>a[1 mid #T >#R >>b]1 >>c", "#T >#R >>a[ #T >#R >>]1 >>c", false},
-      {"out of a nested table", "#T >#R >>c >>>#T >>>>#R >>>>>n[1 >>>>>n2 >>>d e]f", "#T >#R >>c >>>#T >>>>#R >>>>>n[ >>>>>~ ]f",
-       false},
+      {"out of a nested table", "#T >#R >>c >>>#T >>>>#R >>>>>n[1 >>>>>n2 >>>d e]f",
+       "#T >#R >>c >>>#T >>>>#R >>>>>n[ >>>>>~ ]f", false},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.name);
