@@ -50,6 +50,22 @@ bool namedObject(const TVoTextObj& o, std::u16string_view name) {
   return platform::equalsIgnoreCase(o.Name(), name);
 }
 
+// The closing object of the pair opened at (par, pos) among objects of that kind and name,
+// nested pairs of the same name matched by depth.
+TVoTextObjLocation closingByName(TParagraph& par, std::int32_t pos, TVoTextObjType kind, std::u16string_view name) {
+  int depth = 1;
+  std::int32_t i = pos + 1;
+  for (TParagraph* p = &par; p; p = p->Next(), i = 0) {
+    for (; i < p->CharCount(); ++i) {
+      TVoTextObj* o = p->GetObjectRef(i);
+      if (!o || o->ObjType() != kind || !namedObject(*o, name)) continue;
+      if (o->HasMode(voobjIsOpening)) ++depth;
+      else if (o->HasMode(voobjIsClosing) && --depth == 0) return {p, i, o};
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 TVoRTFProps* TVoDocumentIO::RTFProps() { return &FDoc.RTFProps(); }
@@ -126,10 +142,14 @@ bool TVoDocumentIO::FindTarget(char letter, std::u16string_view name, TVoIORange
       for (std::int32_t i = 0; i < p->CharCount(); ++i) {
         const TVoTextObj* o = p->GetObjectRef(i);
         if (!o || o->ObjType() != kind || !o->HasMode(voobjIsOpening) || !namedObject(*o, name)) continue;
-        // The partner as pairs find each other (tag, else nesting depth of the kind); an
-        // opening object without one addresses nothing.
+        // A tagged pair knows its partner. Otherwise the closing object of that kind and name
+        // (overlapping bookmarks of other names do not count), else the partner by nesting
+        // depth of the kind, for closing objects that carry no name. An opening object without
+        // a partner addresses nothing.
         const auto* ex = dynamic_cast<const TVoTextObjEx*>(o);
-        const TVoTextObjLocation end = ex ? ex->GetEndTag() : TVoTextObjLocation{};
+        TVoTextObjLocation end;
+        if (!ex || ex->Tag() == 0) end = closingByName(*p, i, kind, name);
+        if (!end && ex) end = ex->GetEndTag();
         if (!end || end.Obj == o) continue;
         range = {b.get(), p, end.Par, i + 1, end.Index};
         return true;

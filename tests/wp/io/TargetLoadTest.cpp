@@ -25,7 +25,8 @@ namespace {
 
 // Trees written as outlines: one token per paragraph in document order, ">" per level, "#T" a
 // table ("#T:name" a named one), "#R" a row (its children are cells; "#R:name" named), "~" an empty paragraph,
-// otherwise the text, where "[" and "]" are the opening and closing bookmark "mark".
+// otherwise the text, where "[" and "]" are the opening and closing bookmark "mark", "{" and
+// "}" those of the bookmark "other".
 void buildOutline(TVoRTFDataBlock& block, const std::string& outline) {
   std::istringstream in(outline);
   std::vector<TParagraph*> last;  // the last paragraph at each depth
@@ -42,8 +43,9 @@ void buildOutline(TVoRTFDataBlock& block, const std::string& outline) {
       if (body.size() > 3) p->SetVoATName(std::u16string(body.begin() + 3, body.end()));
     } else if (body != "~") {
       for (char c : body) {
-        if (c == '[' || c == ']') {
-          p->InsertNewObject(p->CharCount(), TVoTextObjType::voobjBookmark, true, c == ']', 0)->SetName(u"mark");
+        if (c == '[' || c == ']' || c == '{' || c == '}') {
+          p->InsertNewObject(p->CharCount(), TVoTextObjType::voobjBookmark, true, c == ']' || c == '}', 0)
+              ->SetName(c == '[' || c == ']' ? u"mark" : u"other");
         } else {
           p->InsertQuickly(p->CharCount(), std::u16string(1, static_cast<char16_t>(c)), 0);
         }
@@ -211,6 +213,14 @@ TEST_F(TargetLoad, ANamedTableKeepsItsNameAndSavesWhole) {
   ASSERT_TRUE(table->IsTable());
   EXPECT_EQ(table->VoATName(), u"T");
   EXPECT_NE(save("@:T=RTF").find("chars n1"), std::string::npos);
+}
+
+TEST_F(TargetLoad, OverlappingBookmarksAddressTheirOwnText) {
+  reset("a[b{c]d}e");
+  // "mark" ends before "d" (a search by nesting depth alone would take "other"'s end); the
+  // writer closes the "other" it opened at the end of the range.
+  EXPECT_EQ(save("B:mark=RTF"), "header\npar abcde\nchars b\nobj other open\nchars c\nobj mark close\nfooter\n");
+  EXPECT_EQ(save("B:other=RTF"), "header\npar abcde\nchars c\nobj mark close\nchars d\nfooter\n");
 }
 
 TEST_F(TargetLoad, AFailingReaderLeavesTheTargetAsItWas) {
