@@ -13,6 +13,7 @@
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/rtf/RtfFormat.h"
 
 #include "IOTestFormats.h"
 
@@ -221,6 +222,23 @@ TEST_F(TargetLoad, OverlappingBookmarksAddressTheirOwnText) {
   // writer closes the "other" it opened at the end of the range.
   EXPECT_EQ(save("B:mark=RTF"), "header\npar abcde\nchars b\nobj other open\nchars c\nobj mark close\nfooter\n");
   EXPECT_EQ(save("B:other=RTF"), "header\npar abcde\nchars c\nobj mark close\nchars d\nfooter\n");
+}
+
+TEST_F(TargetLoad, RtfTextIntoAPairAndATable) {
+  registerRtfFormat(env);
+  reset("a[old x]z p #T:T >#R >>o1 >>o2 q");
+  ASSERT_TRUE(load("B:mark=RTF", "{\\rtf1\\ansi one\\par two\\par}"));
+  ASSERT_TRUE(load("@:T=RTF", "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl n1\\cell n2\\cell n3\\cell\\row}"));
+  EXPECT_EQ(dumpBody(), R"(par "a\x02one"
+par "two\x03z"
+par "p"
+table ""
+  row ""
+    cell "n1"
+    cell "n2"
+    cell "n3"
+par "q"
+)");
 }
 
 TEST_F(TargetLoad, AFailingReaderLeavesTheTargetAsItWas) {
