@@ -126,15 +126,19 @@ bool TVoDocumentIO::FindTarget(char letter, std::u16string_view name, TVoIORange
   TVoTextObjType kind{};
   const bool pair = letter != '@';
   if (pair && !pairKindOf(letter, kind)) return false;
-  // Blocks in document order, so the body's target wins over a copy in a header. Text that a
-  // load is bringing in is not yet part of the document.
-  for (const auto& b : FDoc.Blocks()) {
+  // The body first, so that its target wins over a copy in a header; then the other blocks in
+  // list order. Text that a load is bringing in is not yet part of the document.
+  std::vector<TVoRTFDataBlock*> blocks;
+  if (FDoc.Body()) blocks.push_back(FDoc.Body());
+  for (const auto& b : FDoc.Blocks())
+    if (b.get() != FDoc.Body()) blocks.push_back(b.get());
+  for (TVoRTFDataBlock* b : blocks) {
     if (b->Kind() == TVoPagePropertyKind::voIsDeleted || b->Kind() == TVoPagePropertyKind::voIsLoadedBody) continue;
     for (TParagraph* p = b->FirstPar(); p; p = nextInTree(p)) {
       if (!pair) {
         if (p->AHasAttrib(voat::PAR_NAME) && platform::equalsIgnoreCase(p->VoATName(), name)) {
           // A named table is addressed whole; the writer walks its rows from the table.
-          range = {b.get(), p, p, 0, p->CharCount()};
+          range = {b, p, p, 0, p->CharCount()};
           return true;
         }
         continue;
@@ -151,7 +155,7 @@ bool TVoDocumentIO::FindTarget(char letter, std::u16string_view name, TVoIORange
         if (!ex || ex->Tag() == 0) end = closingByName(*p, i, kind, name);
         if (!end && ex) end = ex->GetEndTag();
         if (!end || end.Obj == o) continue;
-        range = {b.get(), p, end.Par, i + 1, end.Index};
+        range = {b, p, end.Par, i + 1, end.Index};
         return true;
       }
     }

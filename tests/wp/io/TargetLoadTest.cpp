@@ -265,6 +265,18 @@ TEST_F(TargetLoad, ARowIsNoTextTargetAndStaysAsItWas) {
   EXPECT_FALSE(doc.InTransaction());
 }
 
+TEST_F(TargetLoad, TheBodysTargetWinsOverAHeadersInEitherCase) {
+  doc.Clear(true, true);
+  // The header comes before the body in the block list.
+  buildOutline(doc.Get(TVoPagePropertyKind::voIsHeader, TVoPagePropertyRange::voraOnAllPages), "h[inhead]er");
+  buildOutline(doc.SelectBody(), "b[inbody]dy");
+  ASSERT_NE(doc.Blocks().front().get(), doc.Body());
+  for (const char* format : {"B:mark=RTF", "b:mark=RTF"}) {
+    const std::string out = save(format);
+    EXPECT_NE(out.find("chars inbody"), std::string::npos) << out;
+  }
+}
+
 TEST_F(TargetLoad, ATargetThatTheReaderClearedAwayIsNotUsed) {
   // A complete load may clear the header that holds the target while it reads.
   struct HeaderClearing : OutlineReader {
