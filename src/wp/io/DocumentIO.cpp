@@ -137,8 +137,9 @@ bool TVoDocumentIO::FindTarget(char letter, std::u16string_view name, TVoIORange
     for (TParagraph* p = b->FirstPar(); p; p = nextInTree(p)) {
       if (!pair) {
         if (p->AHasAttrib(voat::PAR_NAME) && platform::equalsIgnoreCase(p->VoATName(), name)) {
-          // A named table is addressed whole; the writer walks its rows from the table.
-          range = {b, p, p, 0, p->CharCount()};
+          // A named paragraph is addressed whole; the writer walks its rows, cells and
+          // paragraphs from it.
+          range = {b, p, p, 0, p->CharCount(), true};
           return true;
         }
         continue;
@@ -201,6 +202,8 @@ void TVoDocumentIO::placeAtTarget(TVoRTFDataBlock& loaded, const TVoIORange& tar
   try {
     if (target.ParS->IsTable()) {
       placeIntoTable(loaded, *target.ParS);
+    } else if (target.Whole && target.ParS->HasChildren()) {
+      placeIntoParagraphTree(loaded, *target.ParS);
     } else {
       // The addressed text goes; the objects around it stay, so the target can be loaded again.
       const TVoCollapsedRange at = DeleteTextRange(*target.ParS, target.PosS, *target.ParE, target.PosE);
@@ -290,6 +293,26 @@ void TVoDocumentIO::placeIntoTable(TVoRTFDataBlock& loaded, TParagraph& table) {
   if (!first || !table.Contains(first) || !last || structurePar(*last))
     throw EVoIOError("The table target has no cells");
   const TVoCollapsedRange at = DeleteTextRange(*first, 0, *last, last->CharCount());
+  insertLoaded(loaded, *at.Par, at.Pos);
+}
+
+void TVoDocumentIO::placeIntoParagraphTree(TVoRTFDataBlock& loaded, TParagraph& par) {
+  const TVoParagraphType t = par.ParagraphType();
+  if (t == TVoParagraphType::voIsTextBoxPar || t == TVoParagraphType::voIsReportGroup ||
+      t == TVoParagraphType::voIsXMLTopLevel || t == TVoParagraphType::voIsXMLSubLevel ||
+      t == TVoParagraphType::voIsXMLDataLevel) {
+    // A text box, group or level holds its text in its children: they are replaced.
+    if (par.CharCount() > 0) par.DeleteChars(0, par.CharCount());
+    std::vector<TParagraph*> old;
+    for (TParagraph* c = par.ChildPar(); c; c = c->NextPar()) old.push_back(c);
+    if (std::unique_ptr<TParagraph> chain = loaded.TakeParagraphs()) par.AppendChild(std::move(chain));
+    for (TParagraph* c : old) c->DeleteParagraph();
+    return;
+  }
+  // A cell or paragraph with paragraphs of its own: all of its text is the target.
+  TParagraph* last = par.LastInnerChild();
+  const bool text = last && !structurePar(*last);
+  const TVoCollapsedRange at = DeleteTextRange(par, 0, text ? *last : par, text ? last->CharCount() : par.CharCount());
   insertLoaded(loaded, *at.Par, at.Pos);
 }
 

@@ -49,6 +49,8 @@ private:
   void insertLoaded(TVoRTFDataBlock& loaded, TParagraph& dest, std::int32_t pos);
   // A named table: loaded rows replace its rows; other text replaces its cells' text.
   void placeIntoTable(TVoRTFDataBlock& loaded, TParagraph& table);
+  // A named paragraph with children (a cell, a text box, a group): its whole text is replaced.
+  void placeIntoParagraphTree(TVoRTFDataBlock& loaded, TParagraph& par);
 
   TVoRTFDataCollectionBase& FDoc;
   TVoRTFDataBlock* FLoadTarget = nullptr;

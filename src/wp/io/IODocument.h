@@ -33,6 +33,7 @@ struct TVoIORange {
   TParagraph* ParE = nullptr;
   std::int32_t PosS = 0;
   std::int32_t PosE = 0;
+  bool Whole = false;  // a named paragraph: with everything it holds (rows, cells, paragraphs)
 };
 
 // How a loaded block is placed (the document's placement rules decide the rest).

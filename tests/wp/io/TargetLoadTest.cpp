@@ -26,17 +26,25 @@ namespace {
 
 // Trees written as outlines: one token per paragraph in document order, ">" per level, "#T" a
 // table ("#T:name" a named one), "#R" a row (its children are cells; "#R:name" named), "~" an empty paragraph,
-// otherwise the text, where "[" and "]" are the opening and closing bookmark "mark", "{" and
-// "}" those of the bookmark "other".
+// "#X" a text box, otherwise the text, where "[" and "]" are the opening and closing bookmark
+// "mark", "{" and "}" those of the bookmark "other". "=name" after a token names the paragraph.
 void buildOutline(TVoRTFDataBlock& block, const std::string& outline) {
   std::istringstream in(outline);
   std::vector<TParagraph*> last;  // the last paragraph at each depth
   for (std::string tok; in >> tok;) {
     const std::size_t depth = tok.find_first_not_of('>');
-    const std::string body = tok.substr(depth);
+    std::string body = tok.substr(depth);
+    std::string name;
+    if (const std::size_t eq = body.find('='); eq != std::string::npos) {
+      name = body.substr(eq + 1);
+      body.resize(eq);
+    }
     if (depth > last.size()) throw EVoError("outline: a level is skipped at " + tok);
     TParagraph* p = depth == 0 ? block.AppendNewPar() : last[depth - 1]->AppendChild();
-    if (body.starts_with("#T")) {
+    if (!name.empty()) p->SetVoATName(std::u16string(name.begin(), name.end()));
+    if (body == "#X") {
+      p->SetParagraphType(TVoParagraphType::voIsTextBoxPar);
+    } else if (body.starts_with("#T")) {
       p->SetParagraphType(TVoParagraphType::voIsTable);
       if (body.size() > 3) p->SetVoATName(std::u16string(body.begin() + 3, body.end()));
     } else if (body.starts_with("#R")) {
@@ -181,6 +189,24 @@ table ""
     cell ""
     cell ""
 par "q"
+)"},
+      {"a named cell with paragraphs of its own", "#T >#R >>c1=C >>>more >>c2", "@:C=TREE", "x y", R"(table ""
+  row ""
+    cell "x"
+      par "y"
+    cell "c2"
+)"},
+      {"a named paragraph with children", "p=P >kid >kid2 q", "@:P=TREE", "new", R"(par "new"
+par "q"
+)"},
+      {"a named text box: its paragraphs are replaced", "a #X=B >in1 >in2 z", "@:B=TREE", "x #T >#R >>t y", R"(par "a"
+TextBoxPar ""
+  par "x"
+  table ""
+    row ""
+      cell "t"
+  par "y"
+par "z"
 )"},
   };
   for (const TargetCase& c : cases) {
