@@ -32,8 +32,9 @@ public:
   IVoParagraphBlock* BodyBlock() override;
   TParagraph* CursorParagraph() override;
   int StyleLockMode() const override;
-  // '@' finds a paragraph by its name; the pair letters the text between the first opening
-  // object of that kind and name and the closing one after it. Names compare as objects do.
+  // '@' finds a paragraph by its name (a named table whole); the pair letters the text between
+  // the first opening object of that kind and name and its partner. Upper and lower case
+  // letters search alike: every block, body first. Names compare as objects do.
   bool FindTarget(char letter, std::u16string_view name, TVoIORange& range) override;
   void BeginLoad() override;
   void RollbackLoad(IVoParagraphBlock* loaded) override;
@@ -45,6 +46,12 @@ private:
   TVoRTFDataBlock* blockOf(const IVoParagraphBlock& block) const;
   // Loading with a target prefix: the addressed text is replaced by the loaded text.
   void placeAtTarget(TVoRTFDataBlock& loaded, const TVoIORange& target);
+  // The loaded paragraphs at (dest, pos): the first and last plain ones join the text there.
+  void insertLoaded(TVoRTFDataBlock& loaded, TParagraph& dest, std::int32_t pos);
+  // A named table: loaded rows replace its rows; other text replaces its cells' text.
+  void placeIntoTable(TVoRTFDataBlock& loaded, TParagraph& table);
+  // A named paragraph with children (a cell, a text box, a group): its whole text is replaced.
+  void placeIntoParagraphTree(TVoRTFDataBlock& loaded, TParagraph& par);
 
   TVoRTFDataCollectionBase& FDoc;
   TVoRTFDataBlock* FLoadTarget = nullptr;

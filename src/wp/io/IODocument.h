@@ -34,6 +34,7 @@ struct TVoIORange {
   TParagraph* ParE = nullptr;
   std::int32_t PosS = 0;
   std::int32_t PosE = 0;
+  bool Whole = false;  // a named paragraph: with everything it holds (rows, cells, paragraphs)
 };
 
 // How a loaded block is placed (the document's placement rules decide the rest).
@@ -95,8 +96,9 @@ public:
   // The paragraph-style collection's lock mode (bit 0: readers keep existing styles; bit 2:
   // writers write no styles).
   virtual int StyleLockMode() const = 0;
-  // Text addressed by a target prefix: '@' a named paragraph or text box; B, C, F, H, P, S (or
-  // lower case) the text between the pair of that kind and name. False when not found.
+  // Text addressed by a target prefix: '@' a named paragraph, text box or table; B, C, F, H, P,
+  // S (or lower case) the text between the pair of that kind and name. False when not found.
+  // A load asks again after reading, so the range must describe the document as it is then.
   virtual bool FindTarget(char letter, std::u16string_view name, TVoIORange& range) = 0;
   // Around a load: the document may open a transaction before the reader creates its block;
   // a failed load undoes it (by default the loaded block is deleted).

@@ -148,6 +148,11 @@ bool LoadFromStream(IVoIODocument& doc, platform::ByteStream& Source, const TVoL
     doc.RollbackLoad(reader->FRTFData);
     return false;
   }
+  // Found again: the reader may have changed blocks (a complete load clears headers).
+  if (prefix.Present && !doc.FindTarget(prefix.Letter, prefix.Name, target)) {
+    doc.RollbackLoad(reader->FRTFData);
+    return false;
+  }
   doc.StatusMessage(1, u"Loaded");
   TVoIOPlacement placement;
   placement.InsertText = inserting;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace folion::wp::test {
 namespace {
 
@@ -183,6 +186,43 @@ TEST_F(DocumentTargets, SavingABookmarkWritesOnlyItsRange) {
   EXPECT_EQ(par.find("intro"), std::string::npos) << par;
 }
 
+// Every pair letter in either case: lower case searches as upper case does (every block, body
+// first). A name that is not found, a letter that is no target and a format without writer
+// write nothing.
+TEST_F(DocumentTargets, SavingTargetsOfEveryKindInEitherCase) {
+  const std::pair<char, TVoTextObjType> kinds[] = {
+      {'c', TVoTextObjType::voobjCustom},         {'f', TVoTextObjType::voobjMergeField},
+      {'h', TVoTextObjType::voobjHyperlink},      {'p', TVoTextObjType::voobjTextProtection},
+      {'s', TVoTextObjType::voobjSPANStyle},
+  };
+  TParagraph* p = doc.Body()->FirstPar()->AppendParagraphAsNext(true);
+  for (const auto& [letter, kind] : kinds) {
+    TVoTextObj* open = p->AppendNewObjectPair(kind, u"t" + std::u16string(1, static_cast<char16_t>(letter)), 0);
+    open->SetName(u"N" + std::u16string(1, static_cast<char16_t>(letter)));
+  }
+  const std::tuple<const char*, bool, const char*> cases[] = {
+      {"B:mark=RTF", true, "chars mid"},  {"b:mark=RTF", true, "chars mid"}, {"C:nc=RTF", true, "chars tc"},
+      {"c:NC=RTF", true, "chars tc"},     {"F:nf=RTF", true, "chars tf"},    {"f:nf=RTF", true, "chars tf"},
+      {"H:nh=RTF", true, "chars th"},     {"h:nh=RTF", true, "chars th"},    {"P:np=RTF", true, "chars tp"},
+      {"p:np=RTF", true, "chars tp"},     {"S:ns=RTF", true, "chars ts"},    {"s:ns=RTF", true, "chars ts"},
+      {"@:hello=RTF", true, "chars old"}, {"B:mark", true, "chars mid"},     {"H:mark=RTF", false, ""},
+      {"B:nosuch=RTF", false, ""},        {"@:=RTF", false, ""},             {"X:mark=RTF", false, ""},
+      {"B:mark=NOSUCH", false, ""},
+  };
+  for (const auto& [format, found, expected] : cases) {
+    SCOPED_TRACE(format);
+    const std::string out = save(format, found);
+    if (!found) {
+      EXPECT_EQ(out, "");
+      continue;
+    }
+    EXPECT_NE(out.find(expected), std::string::npos) << out;
+    EXPECT_EQ(out.find("intro"), std::string::npos) << out;
+    // Only the addressed text: header, paragraph, its characters, (end,) footer.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), format[0] == '@' ? 5 : 4) << out;
+  }
+}
+
 TEST_F(DocumentTargets, UnknownTargetsWriteAndLoadNothing) {
   EXPECT_EQ(save("B:nosuch=RTF", false), "");
   EXPECT_EQ(save("@:nosuch=RTF", false), "");
@@ -209,7 +249,7 @@ TEST_F(DocumentTargets, LoadingReplacesTheAddressedText) {
   EXPECT_FALSE(doc.InTransaction());
 }
 
-TEST_F(DocumentTargets, APairAcrossParagraphsSavesButRefusesToLoad) {
+TEST_F(DocumentTargets, APairAcrossParagraphsSavesAndLoads) {
   // "a" [mi | d] "z": the pair now spans two paragraphs.
   TParagraph* second = marked->SplitAt(4);
   ASSERT_NE(second, nullptr);
@@ -221,10 +261,10 @@ TEST_F(DocumentTargets, APairAcrossParagraphsSavesButRefusesToLoad) {
   const std::string out = save("B:mark=RTF");
   EXPECT_NE(out.find("mi"), std::string::npos) << out;
   EXPECT_EQ(out.find("intro"), std::string::npos) << out;
-  const std::string before = text(*doc.Body());
   const int blocks = doc.Count();
-  EXPECT_THROW(load("B:mark=ONE", "new"), EVoIOError);
-  EXPECT_EQ(text(*doc.Body()), before);
+  // The text between the pair is replaced and the two paragraphs become one again.
+  ASSERT_TRUE(load("B:mark=ONE", "new"));
+  EXPECT_EQ(text(*doc.Body()), "intro|old|anewz");
   EXPECT_EQ(doc.Count(), blocks);
   EXPECT_FALSE(doc.InTransaction());
 }

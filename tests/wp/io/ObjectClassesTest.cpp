@@ -1,6 +1,8 @@
 #include "wp/io/BasicEnviroment.h"
 
 #include "platform/text/CaseMapping.h"
+#include "wp/model/attributes/RTFProps.h"
+#include "wp/model/paragraphs/Paragraph.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,37 @@ TEST(ParEditors, FindsTheFirstClassByReportedName) {
   const std::string gone[] = {"TChartEditor"};
   env.UnRegisterParEditor(gone);
   EXPECT_EQ(env.FindParEditor("chart")->ClassName, "TOtherChart");
+}
+
+// An editor class as the editor control would register one.
+class FakeCalcEditor : public TVoInplaceEditor {
+public:
+  std::string InplaceName() const override { return "calc"; }
+  std::string SaveData() const override { return data; }
+  void LoadData(std::string_view d) override { data = d; }
+  std::string data;
+};
+
+TEST(ParEditors, MakeEditorsThroughTheRegisteredFactory) {
+  TQuilletBasicEnviroment env;
+  const TVoParEditorClass editors[] = {
+      {"TNoFactory", "chart"},
+      {"TFakeCalc", "calc", [] { return std::make_unique<FakeCalcEditor>(); }},
+  };
+  env.RegisterParEditor(editors);
+  const auto cls = env.FindParEditor("calc");
+  ASSERT_TRUE(cls && cls->Create);
+  std::unique_ptr<TVoInplaceEditor> editor = cls->Create();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->InplaceName(), "calc");
+  editor->LoadData("1+2");
+  EXPECT_EQ(editor->SaveData(), "1+2");
+  // A paragraph holds it like any paragraph object.
+  TVoRTFProps props;
+  TParagraph par(props);
+  par.AddParagraphObject(std::move(editor));
+  EXPECT_EQ(par.FirstParagraphObject()->FParentPar, &par);
+  EXPECT_FALSE(env.FindParEditor("chart")->Create);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/core/Errors.h"
 #include "wp/model/attributes/CharacterAttr.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/paragraphs/TextRangeDelete.h"
 
 namespace folion::wp {
 
@@ -131,21 +132,9 @@ void TVoTextObjEx::SetEmbeddedText(std::u16string_view text) {
   const TVoTextObjLocation end = opening ? opening->GetEndTag() : TVoTextObjLocation{};
   if (!start || !end || start.Obj == end.Obj) return;
   TParagraph* par = start.Par;
-  if (par != end.Par) {
-    // The pair spans paragraphs of one chain (that is how it was found): the paragraphs in
-    // between go, the closing paragraph's rest joins the opening one.
-    for (TParagraph* p = par->Next(); p && p != end.Par;) {
-      TParagraph* next = p->Next();
-      p->DeleteParagraph();
-      p = next;
-    }
-    par->DeleteChars(start.Index + 1, par->CharCount() - start.Index - 1);
-    end.Par->DeleteChars(0, end.Index);
-    if (par->Next() != end.Par || !par->DeleteParagraphEnd())
-      throw EVoError("embedded text: the paragraphs of the pair cannot be joined");
-  } else {
-    par->DeleteChars(start.Index + 1, end.Index - start.Index - 1);
-  }
+  // Across tables only the cells' text goes, so that no table loses its shape; the ends join
+  // when they share one text flow.
+  DeleteTextRange(*par, start.Index + 1, *end.Par, end.Index);
   // The opening object's character attribute carries over to the new text; line feeds become
   // paragraph breaks again, as reading the text joined them.
   const std::uint32_t attr = par->GetCharAttr(start.Index) & 0x00FFFFFFu;

@@ -165,6 +165,42 @@ TEST_F(TextObjPairTest, EmbeddedTextAcrossParagraphsHasOneLineFeed) {
   EXPECT_EQ(p1->Next(), nullptr);
 }
 
+// A pair around a table, and a pair that ends inside one: the text between them is replaced
+// without freeing paragraphs that are still walked or tearing a table apart.
+TEST_F(TextObjPairTest, WritingEmbeddedTextAcrossTables) {
+  auto tableAfter = [&](TParagraph* p, std::u16string_view cellText) {
+    TParagraph* table = TParagraph::CreateTable(p);
+    TParagraph* row = table->AppendNewRow(true);
+    row->AppendNewCell(true)->Insert(0, cellText, 0);
+    row->AppendNewCell(true)->Insert(0, u"c2", 0);
+    return table;
+  };
+  TParagraph* p1 = par(u"see ");
+  TVoTextObjEx* around = put(p1, T::voobjHyperlink, kObjectOpenChar, u"a");
+  p1->Append(u"old", 0);
+  tableAfter(p1, u"c1");
+  TParagraph* p2 = par(u"more");
+  put(p2, T::voobjHyperlink, kObjectCloseChar, u"a");
+  p2->Append(u" after", 0);
+  around->SetEmbeddedText(u"x");
+  EXPECT_EQ(around->EmbeddedText(), u"x");
+  EXPECT_EQ(p1->GetSubText(0, p1->CharCount(), true), u"see x after");
+  EXPECT_EQ(p1->Next(), nullptr);
+
+  TParagraph* p3 = par(u"go ");
+  TVoTextObjEx* into = put(p3, T::voobjBookmark, kObjectOpenChar, u"b");
+  p3->Append(u"old", 0);
+  TParagraph* table = tableAfter(p3, u"c1");
+  TParagraph* cell = table->ChildPar()->ChildPar();
+  put(cell, T::voobjBookmark, kObjectCloseChar, u"b");
+  cell->Append(u"end", 0);
+  into->SetEmbeddedText(u"y");
+  EXPECT_EQ(p3->GetSubText(0, p3->CharCount(), true), u"go y");
+  EXPECT_EQ(cell->GetSubText(0, cell->CharCount(), true), u"end");
+  EXPECT_EQ(into->EmbeddedText(), u"y\n\n\n");  // a break for the table, the row and the cell
+  EXPECT_FALSE(table->ValidateTable());
+}
+
 TEST_F(TextObjPairTest, WritingEmbeddedText) {
   TParagraph* p = par(u"<");
   TVoTextObjEx* open = put(p, T::voobjMergeField, kObjectOpenChar, u"f");
