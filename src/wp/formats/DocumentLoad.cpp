@@ -27,6 +27,7 @@ void applyLayout(TVoRTFSectionProps& s, const TVoRTFPageLayout& l) {
   s.SethasTitlePg(l.TitlePage);
   s.SethasFacingP(l.FacingPages);
   s.Setmarginmirror(l.MirrorMargins);
+  s.FPageFrame = TVoPageFrame::fromBits(static_cast<std::uint32_t>(l.PageFrame & 0x7F));
 }
 
 // What the RTF reader found about the document: page settings per section and variables.
@@ -43,6 +44,10 @@ void takeRtfDocumentSettings(TVoRTFDataCollectionBase& doc, const TVoRTFLoadResu
     applyLayout(s, section.Layout);
   }
   for (const auto& [name, value] : r.Variables) doc.RTFVariables().AddString(name, value);
+  for (const TVoRTFReadBinData& bin : r.BinaryData) {
+    platform::ReadOnlyMemoryStream data(bin.Data);
+    doc.RTFVariables().AddStream(bin.Name, data);
+  }
 }
 
 }  // namespace

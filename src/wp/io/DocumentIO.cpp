@@ -52,6 +52,7 @@ bool namedObject(const TVoTextObj& o, std::u16string_view name) {
 }  // namespace
 
 TVoRTFProps* TVoDocumentIO::RTFProps() { return &FDoc.RTFProps(); }
+TVoObjectOwnerList* TVoDocumentIO::ObjectOwnerList() { return FDoc.ObjectOwnerList(); }
 
 TVoRTFDataBlock* TVoDocumentIO::blockOf(const IVoParagraphBlock& block) const {
   for (const auto& b : FDoc.Blocks())

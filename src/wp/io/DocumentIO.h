@@ -39,6 +39,7 @@ public:
   void RollbackLoad(IVoParagraphBlock* loaded) override;
   void PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) override;
   void StatusMessage(int code, std::u16string_view text) override;
+  TVoObjectOwnerList* ObjectOwnerList() override;
 
 private:
   TVoRTFDataBlock* blockOf(const IVoParagraphBlock& block) const;

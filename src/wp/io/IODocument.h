@@ -15,6 +15,7 @@ class IVoParagraphBlock;
 class TParagraph;
 class TVoRTFProps;
 class TVoTextObjEx;
+class TVoObjectOwnerList;
 
 // One text block of the document as the writer traversal sees it.
 struct TVoIOBlockInfo {
@@ -107,6 +108,9 @@ public:
   virtual void PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) = 0;
   // Status messages: 1 "Loaded", 20 "Table Nesting Problem", ...
   virtual void StatusMessage(int code, std::u16string_view text) = 0;
+  // The list that owns the document's embedded objects; readers put the objects they read there.
+  // None: the reader keeps them with what it loaded.
+  virtual TVoObjectOwnerList* ObjectOwnerList() { return nullptr; }
 
   // ---- image export ----
   // The prepare hook: may give a name or veto the save. Returns false to veto.

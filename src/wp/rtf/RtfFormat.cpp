@@ -64,6 +64,7 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   options.IgnoreBookmarks = options.IgnoreBookmarks || FOptNoBookmarks;
   options.IgnoreGraphics = options.IgnoreGraphics || FOptNoImages;
   if (FOptCodePage > 0) options.CodePage = FOptCodePage;
+  options.ObjectOwner = Document().ObjectOwnerList();
   TVoRTFReader reader(*props);
   reader.Options() = options;
   try {
@@ -75,6 +76,7 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   for (const auto& [code, text] : FLast.Status) Document().StatusMessage(code, platform::utf8ToUtf16(text));
   for (const auto& p : FLast.Problems) FProblems.push_back(p);
   if (FLast.Body) giveChain(*props, *block, std::move(FLast.Body));
+  if (FLast.HasReportGroups) BuildReportGroups(*block);
   for (auto& b : FLast.Blocks) {
     if (!b.First) continue;
     IVoParagraphBlock* target = Document().AppendBlock(blockKind(b), blockRange(b), b.Name, b.SectionID);

@@ -5,6 +5,7 @@
 
 #include "wp/model/attributes/CharAttr.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/VoObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,12 @@ struct TVoRTFReadPicture {
   bool Broken = false;  // no usable data: shown as a placeholder
 };
 
+// Named binary data ("\vobininfo"): a document variable of data mode once placed.
+struct TVoRTFReadBinData {
+  std::u16string Name;
+  std::string Data;
+};
+
 struct TVoRTFStyleInfo {
   std::int32_t Number = 0;
   bool IsCharStyle = false;
@@ -59,12 +66,20 @@ struct TVoRTFStyleInfo {
 };
 
 struct TVoRTFLoadResult {
+  // Embedded objects the text objects refer to when the reader was given no owner list. First,
+  // so that it outlives the paragraphs that refer to it.
+  std::unique_ptr<TVoObjectOwnerList> EmbeddedObjects;
   std::unique_ptr<TParagraph> Body;
   std::vector<TVoRTFReadBlock> Blocks;
   std::vector<TVoRTFReadSection> Sections;  // Sections[0] is the first section (ID 0)
   std::vector<std::pair<std::u16string, std::u16string>> Variables;
   std::vector<TVoRTFReadPicture> Pictures;
   std::vector<TVoRTFStyleInfo> Styles;
+  std::vector<TVoRTFReadBinData> BinaryData;
+  // Merge variable names ("\vomergevar") in the order read; the model has no field for them.
+  std::vector<std::u16string> MergeVariables;
+  // Report group marks were read: the group pass of the framework builds the groups.
+  bool HasReportGroups = false;
   std::vector<std::string> Problems;                  // minor faults met and repaired
   std::vector<std::pair<int, std::string>> Status;    // status messages (20: table nesting)
   double WrittenByQuilletVersion = 0;
