@@ -40,6 +40,7 @@ void takeRtfDocumentSettings(TVoRTFDataCollectionBase& doc, const TVoRTFLoadResu
     TVoRTFSectionProps& s = doc.GetSectionProps(section.ID);
     TVoRTFSectionPropsSelects select = s.FSelect;
     for (auto k : {vosec_PageSize, vosec_Margins, vosec_TabDefault, vosec_PageMirror}) select.include(k);
+    if (section.Layout.ResetOutlineNumbers) select.include(vosec_ResetOutlineNums);
     s.SetSelect(select);
     applyLayout(s, section.Layout);
   }

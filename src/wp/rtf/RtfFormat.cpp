@@ -81,6 +81,7 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
     if (!b.First) continue;
     IVoParagraphBlock* target = Document().AppendBlock(blockKind(b), blockRange(b), b.Name, b.SectionID);
     if (target) giveChain(*props, *target, std::move(b.First));
+    if (target && b.ReadOnly) Document().SetBlockReadOnly(*target, true);
   }
   return block;
 }

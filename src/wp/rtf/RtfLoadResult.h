@@ -26,6 +26,7 @@ struct TVoRTFPageLayout {
   bool Landscape = false, FacingPages = false, TitlePage = false, MirrorMargins = false;
   std::int32_t Columns = 1, ColumnSpace = 0, BreakMode = 0, PageFrame = 0, PageNumberStart = 0;
   bool RestartPageNumbers = false;
+  bool ResetOutlineNumbers = false;  // the section restarts outline numbering
 };
 
 struct TVoRTFReadBlock {
@@ -34,6 +35,7 @@ struct TVoRTFReadBlock {
   std::u16string Name;
   std::int32_t SectionID = 0;
   bool Deleted = false;  // read but not shown (e.g. a left-page header without facing pages)
+  bool ReadOnly = false;
   std::unique_ptr<TParagraph> First;
 };
 

@@ -121,7 +121,34 @@ void TVoRTFReader::objectHexText(std::string_view bytes) {
 
 bool TVoRTFReader::objectWord(const TVoRTFTagParams& e, int v) {
   const Frame& fr = FStack.back();
+  const bool inText = fr.Dest == TVoRDS::rdsNorm && !fr.InStyleEntry;
+  // "\voignpar" stands directly before the "\page\par" it changes.
+  if (FObj->IgnorePar && e.ActionID != A::Page && e.ActionID != A::Par && e.ActionID != A::IgnorePar)
+    FObj->IgnorePar = false;
   switch (e.ActionID) {
+    case A::IgnorePar:
+      FObj->IgnorePar = inText;
+      return true;
+    case A::Page:
+      if (!FObj->IgnorePar || !inText) return false;
+      // Only the next paragraph starts a new page; the paragraph end that follows is not one.
+      if (flow().BlockIndex < 0) FPageBreakPending = true;
+      return true;
+    case A::ParHide:
+      if (inText) textParagraph().prop.include(paprHidden);
+      return true;
+    case A::ReadOnly:
+      // The writer marks a read-only header or footer block with this word in its text.
+      if (inText && flow().BlockIndex >= 0) FResult.Blocks[static_cast<std::size_t>(flow().BlockIndex)].ReadOnly = true;
+      return true;
+    case A::Marker:
+      if (e.Name == "vopage") {
+        // The writer's page break before a table.
+        if (inText && flow().BlockIndex < 0) FPageBreakPending = true;
+      } else if (e.Name == "voresoutl") {
+        FResult.Sections.back().Layout.ResetOutlineNumbers = v != 0;
+      }
+      return true;
     case A::ObjProp:
       if (e.Name == "ppar" || e.Name == "ppag") FObj->PosMode = e.DefaultValue;
       else FObj->Props[static_cast<std::size_t>(std::clamp(e.DefaultValue, 0, 13))] = v;
@@ -150,6 +177,10 @@ bool TVoRTFReader::objectWord(const TVoRTFTagParams& e, int v) {
       return false;
     case A::Par:
       if (FObj->Pending) insertStreamObject();
+      if (FObj->IgnorePar) {
+        FObj->IgnorePar = false;
+        return inText;
+      }
       return false;
     default:
       return false;

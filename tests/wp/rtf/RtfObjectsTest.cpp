@@ -4,6 +4,7 @@
 
 #include "wp/rtf/RtfReader.h"
 
+#include "RtfMutations.h"
 #include "RtfTestUtil.h"
 #include "wp/dump/DocumentDump.h"
 #include "wp/formats/BuiltinFormats.h"
@@ -12,6 +13,7 @@
 #include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/textobjects/VoObjectRegistry.h"
+#include "platform/core/Errors.h"
 #include "platform/io/TextCodecs.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,63 @@ TEST_F(RtfObjects, MarkerWordsAreAcceptedSilently) {
   Loaded l(wrap("\\vortf\\vonr1\\vosnr2\\vofnnr3\\volevel4\\voformatted\\voparsel3\\vocellsel\\voresoutl1 x"));
   EXPECT_EQ(l.tree(), "P(x)");
   EXPECT_TRUE(l.result.Problems.empty());
+}
+
+TEST_F(RtfObjects, OwnParagraphAndSectionWords) {
+  // The writer's two forms of a page break before a table: the row starts the page and no
+  // empty paragraph is left before it.
+  for (const char* brk : {"\\voignpar\\page\\par", "\\vopage"}) {
+    Loaded l(wrap("a\\par" + std::string(brk) + "\\trowd\\cellx1000\\pard\\intbl x\\cell\\row\\pard b"));
+    EXPECT_EQ(l.tree(), "P(a)T[R[C(x)]]P(b)") << brk;
+    const TParagraph* table = l.result.Body->NextPar();
+    ASSERT_TRUE(table && table->ChildPar());
+    EXPECT_TRUE(table->ChildPar()->prop.has(paprNewPage)) << brk;
+  }
+  // "\\voignpar" changes only the "\\page\\par" right after it.
+  EXPECT_EQ(Loaded(wrap("a\\par\\voignpar\\b\\par b")).tree(), "P(a)P()P(b)");
+
+  Loaded hide(wrap("\\pard\\voparhide1 h\\par x"));
+  EXPECT_TRUE(hide.first().prop.has(paprHidden));
+  EXPECT_FALSE(hide.first().NextPar()->prop.has(paprHidden));
+
+  Loaded sect(wrap("a\\sect\\sectd\\voresoutl1 b"));
+  EXPECT_FALSE(sect.result.Sections.front().Layout.ResetOutlineNumbers);
+  EXPECT_TRUE(sect.result.Sections.back().Layout.ResetOutlineNumbers);
+
+  Loaded ro(wrap("{\\header \\voreadonly1 H}{\\footer F}x"));
+  ASSERT_EQ(ro.result.Blocks.size(), 2u);
+  EXPECT_TRUE(ro.result.Blocks[0].ReadOnly);
+  EXPECT_FALSE(ro.result.Blocks[1].ReadOnly);
+}
+
+TEST_F(RtfObjects, OleObjectsKeepOnlyTheirResult) {
+  Loaded l(wrap("a{\\object\\objemb\\objw100\\objh50{\\*\\objclass Excel.Sheet}{\\*\\objname x}"
+                "{\\*\\objdata 01050000020000000b000000}{\\result shown}}b"));
+  EXPECT_EQ(l.tree(), "P(ashownb)");
+}
+
+TEST_F(RtfObjects, MutatedOwnWordsNeverFailTheLoad) {
+  const std::string rtf = wrap(
+      "\\pgbrdrt\\pgbrdrl{\\*\\vobininfo{\\vobinname blob}{\\vobindata 414243}}"
+      "{\\*\\vomergepar{0 group}}{\\*\\vomergevar{orders}}\\vomergestart\\pard G\\par"
+      "{\\*\\vomergepar{1 data}}\\pard D\\par{\\*\\vomergepar{}}\\pard E\\par"
+      "\\voiparam3{\\field\\vofopen12\\*\\vofldinst{QUILLETOBJ o p}}in{\\field{\\vofclose12\\*\\vofldinst{QUILLETOBJ}}}"
+      "a{\\*\\quillet " + streamHex("TVoOTestPicture", "hello", 1000, 500) +
+      "}\\ppar\\vorelx3{\\pict\\pngblip 8950}{\\*\\voobjdata " + streamHex("TVoOTestShape", "x") + "}b\\par");
+  TQuilletBasicEnviroment registry;
+  formats::registerBuiltinFormats(registry);
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    const std::string m = rtftest::mutate(rtf, seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_NO_THROW(Loaded l(m));
+    platform::ReadOnlyMemoryStream in(m);
+    TVoRTFDataCollectionBase doc;
+    try {
+      formats::loadDocument(doc, in, "RTF", u"x.rtf", registry);
+    } catch (const EVoError&) {
+      // A report group whose start became a table is refused with a message; that is no crash.
+    }
+  }
 }
 
 // ---- through the format registry into a document ----
