@@ -28,6 +28,13 @@ int blockRange(const TVoRTFReadBlock& b) {
     case TVoRTFBlockRange::Even: return IVoIODocument::voraOnEvenPages;
     case TVoRTFBlockRange::First: return IVoIODocument::voraOnFirstPage;
     case TVoRTFBlockRange::Named: return IVoIODocument::voraNamed;
+    case TVoRTFBlockRange::LastPage: return IVoIODocument::voraOnLastPage;
+    case TVoRTFBlockRange::NotOnFirstAndLastPages: return IVoIODocument::voraNotOnFirstAndLastPages;
+    case TVoRTFBlockRange::NotOnLastPage: return IVoIODocument::voraNotOnLastPage;
+    case TVoRTFBlockRange::Ignored: return IVoIODocument::voraIgnored;
+    case TVoRTFBlockRange::NotOnFirstPage: return IVoIODocument::voraNotOnFirstPage;
+    case TVoRTFBlockRange::OnGivenPageNr: return IVoIODocument::voraOnGivenPageNr;
+    case TVoRTFBlockRange::Temporary: return IVoIODocument::voraTemporary;
   }
   return IVoIODocument::voraOnAllPages;
 }

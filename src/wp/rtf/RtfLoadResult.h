@@ -17,7 +17,11 @@ namespace folion::wp {
 
 // Block kinds and header/footer ranges as the document stores them.
 enum class TVoRTFBlockKind : std::uint8_t { Body = 0, Header = 1, Footer = 2, Footnote = 3, TextBox = 6 };
-enum class TVoRTFBlockRange : std::uint8_t { All = 0, Odd = 1, Even = 2, First = 3, Named = 4 };
+enum class TVoRTFBlockRange : std::uint8_t {
+  All = 0, Odd = 1, Even = 2, First = 3, Named = 4,
+  // the ranges only this system's own words give
+  LastPage, NotOnFirstAndLastPages, NotOnLastPage, Ignored, NotOnFirstPage, OnGivenPageNr, Temporary,
+};
 
 struct TVoRTFPageLayout {
   std::int32_t PaperWidth = 12240, PaperHeight = 15840;

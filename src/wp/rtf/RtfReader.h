@@ -184,7 +184,7 @@ private:
   // ---- own objects, named binary data, report bands, page frame (RtfReaderObjects.cpp) ----
   struct ObjectState;
   // True when the destination was this file's (the group is then set up or skipped).
-  bool objectDestination(const TVoRTFTagParams& e);
+  bool objectDestination(const TVoRTFTagParams& e, int v);
   // True when the group that ended was this file's.
   bool objectGroupEnd(const Frame& child, const Frame& parent);
   // Sees every property word first; keeps what the next inline object or the section needs.

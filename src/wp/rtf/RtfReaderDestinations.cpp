@@ -216,7 +216,7 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
     FCollect.clear();
   };
   if (FStack.size() <= 1) return;  // a destination needs a group of its own
-  if (objectDestination(e)) return;
+  if (objectDestination(e, v)) return;
   const Flow& fl = flow();
   const bool inBlock = fl.BlockIndex >= 0;
   switch (e.ActionID) {

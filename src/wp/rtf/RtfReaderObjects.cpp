@@ -53,7 +53,7 @@ int bandNumber(std::string_view text) {
 
 }  // namespace
 
-bool TVoRTFReader::objectDestination(const TVoRTFTagParams& e) {
+bool TVoRTFReader::objectDestination(const TVoRTFTagParams& e, int v) {
   Frame& fr = FStack.back();
   if (fr.Dest == TVoRDS::rdsSkip) return false;
   auto startHex = [&](TVoRDS d) {
@@ -85,6 +85,30 @@ bool TVoRTFReader::objectDestination(const TVoRTFTagParams& e) {
       fr.Dest = e.ActionID == A::DstMergeVar ? TVoRDS::rdsMergeVar : TVoRDS::rdsMergePar;
       FCollect.clear();
       return true;
+    case A::DstHeader:
+    case A::DstFooter: {
+      // Ranges beyond the four of standard RTF: "\voheaderN" names the range by its number,
+      // and under "\vospecialhf" the odd and even words stand for the last and the middle pages.
+      static constexpr TVoRTFBlockRange kRanges[] = {
+          TVoRTFBlockRange::All,           TVoRTFBlockRange::Odd,           TVoRTFBlockRange::Even,
+          TVoRTFBlockRange::First,         TVoRTFBlockRange::LastPage,      TVoRTFBlockRange::NotOnFirstAndLastPages,
+          TVoRTFBlockRange::NotOnLastPage, TVoRTFBlockRange::Named,         TVoRTFBlockRange::Ignored,
+          TVoRTFBlockRange::NotOnFirstPage, TVoRTFBlockRange::OnGivenPageNr, TVoRTFBlockRange::Temporary};
+      const bool own = e.Name == "voheader" || e.Name == "vofooter";
+      const bool special = FObj->SpecialHF && (e.DefaultValue == 1 || e.DefaultValue == 2) && !own;
+      if (!own && !special) return false;
+      if (FOptions.IgnoreHeaderFooter || FOptions.ClipboardOperation || flow().BlockIndex >= 0)
+        return false;  // skipped as any header is
+      const int nr = special ? e.DefaultValue + 3 : v;
+      if (nr < 0 || nr > 11) {
+        problem("header or footer for unknown page range " + std::to_string(nr) + ": read for all pages");
+      }
+      const TVoRTFBlockRange range = nr >= 0 && nr <= 11 ? kRanges[nr] : TVoRTFBlockRange::All;
+      openBlock(e.ActionID == A::DstHeader ? TVoRTFBlockKind::Header : TVoRTFBlockKind::Footer, range,
+                std::move(FElementName), false);
+      FElementName.clear();
+      return true;
+    }
     case A::DstPict: {
       if (!FIgnoreNextPict) return false;
       FIgnoreNextPict = false;
@@ -145,6 +169,8 @@ bool TVoRTFReader::objectWord(const TVoRTFTagParams& e, int v) {
       if (e.Name == "vopage") {
         // The writer's page break before a table.
         if (inText && flow().BlockIndex < 0) FPageBreakPending = true;
+      } else if (e.Name == "vospecialhf") {
+        FObj->SpecialHF = true;
       } else if (e.Name == "voresoutl") {
         FResult.Sections.back().Layout.ResetOutlineNumbers = v != 0;
       }

@@ -266,6 +266,30 @@ TEST_F(RtfObjects, OwnParagraphAndSectionWords) {
   EXPECT_FALSE(ro.result.Blocks[1].ReadOnly);
 }
 
+TEST_F(RtfObjects, HeaderAndFooterRangesOfTheOwnWords) {
+  Loaded l(wrap("{\\*\\elementname{last}}{\\*\\voheader4 L}{\\*\\vofooter9 N}{\\*\\voheader A}"
+                "{\\*\\voheader77 U}x"));
+  ASSERT_EQ(l.result.Blocks.size(), 4u);
+  EXPECT_EQ(l.result.Blocks[0].Range, TVoRTFBlockRange::LastPage);
+  EXPECT_EQ(l.result.Blocks[0].Name, u"last");
+  EXPECT_EQ(l.result.Blocks[1].Kind, TVoRTFBlockKind::Footer);
+  EXPECT_EQ(l.result.Blocks[1].Range, TVoRTFBlockRange::NotOnFirstPage);
+  EXPECT_EQ(l.result.Blocks[2].Range, TVoRTFBlockRange::All);
+  EXPECT_EQ(l.result.Blocks[3].Range, TVoRTFBlockRange::All);  // an unknown range, reported
+  EXPECT_EQ(l.result.Problems.size(), 1u);
+  EXPECT_EQ(l.tree(), "P(x)");
+
+  // The special model: odd and even words carry the last-page and middle-page blocks, which
+  // facing pages do not decide.
+  Loaded special(wrap("\\vospecialhf{\\headerr R}{\\headerl L}{\\header A}x"));
+  ASSERT_EQ(special.result.Blocks.size(), 3u);
+  EXPECT_EQ(special.result.Blocks[0].Range, TVoRTFBlockRange::LastPage);
+  EXPECT_FALSE(special.result.Blocks[0].Deleted);
+  EXPECT_EQ(special.result.Blocks[1].Range, TVoRTFBlockRange::NotOnFirstAndLastPages);
+  EXPECT_FALSE(special.result.Blocks[1].Deleted);
+  EXPECT_EQ(special.result.Blocks[2].Range, TVoRTFBlockRange::All);
+}
+
 TEST_F(RtfObjects, OleObjectsKeepOnlyTheirResult) {
   Loaded l(wrap("a{\\object\\objemb\\objw100\\objh50{\\*\\objclass Excel.Sheet}{\\*\\objname x}"
                 "{\\*\\objdata 01050000020000000b000000}{\\result shown}}b"));
