@@ -80,6 +80,11 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
     FReadingError = true;
     throw;
   }
+  // The document outlives this reader: objects it has no list for cannot stay referenced.
+  if (FLast.EmbeddedObjects) {
+    FLast.DropEmbeddedObjects();
+    FProblems.push_back("embedded objects dropped: the document keeps none");
+  }
   for (const auto& [code, text] : FLast.Status) Document().StatusMessage(code, platform::utf8ToUtf16(text));
   for (const auto& p : FLast.Problems) FProblems.push_back(p);
   if (FLast.Body) giveChain(*props, *block, std::move(FLast.Body));

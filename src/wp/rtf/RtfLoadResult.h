@@ -91,6 +91,10 @@ struct TVoRTFLoadResult {
   double WrittenByQuilletVersion = 0;
   bool ReadingError = false;
 
+  // Text objects let go of the embedded objects in EmbeddedObjects, which are then freed: for a
+  // target that keeps no embedded objects and would outlive this result.
+  void DropEmbeddedObjects();
+
   std::u16string Variable(std::u16string_view name) const {
     for (const auto& [n, v] : Variables)
       if (n == name) return v;

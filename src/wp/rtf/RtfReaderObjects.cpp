@@ -13,6 +13,7 @@
 #include "platform/text/Utf.h"
 
 #include <string>
+#include <vector>
 
 namespace folion::wp {
 
@@ -400,6 +401,28 @@ bool TVoRTFReader::objectGroupEnd(const Frame& child, const Frame& parent) {
     default:
       return false;
   }
+}
+
+void TVoRTFLoadResult::DropEmbeddedObjects() {
+  if (!EmbeddedObjects) return;
+  std::vector<TParagraph*> todo;
+  if (Body) todo.push_back(Body.get());
+  for (const auto& b : Blocks)
+    if (b.First) todo.push_back(b.First.get());
+  // A list instead of recursion: tables may nest deep.
+  while (!todo.empty()) {
+    TParagraph* p = todo.back();
+    todo.pop_back();
+    for (; p; p = p->NextPar()) {
+      if (p->ChildPar()) todo.push_back(p->ChildPar());
+      for (std::int32_t i = 0; i < p->CharCount(); ++i)
+        if (TVoTextObjEx* o = textObjAt(*p, i); o && o->ObjectOwner() == EmbeddedObjects.get()) {
+          o->SetObjRef(nullptr);
+          o->SetObjectOwner(nullptr);
+        }
+    }
+  }
+  EmbeddedObjects.reset();
 }
 
 }  // namespace folion::wp

@@ -4,6 +4,7 @@
 
 #include "wp/rtf/RtfReader.h"
 
+#include "../io/IOFakes.h"
 #include "RtfMutations.h"
 #include "RtfTestUtil.h"
 #include "wp/dump/DocumentDump.h"
@@ -13,6 +14,7 @@
 #include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/textobjects/VoObjectRegistry.h"
+#include "wp/rtf/RtfFormat.h"
 #include "platform/core/Errors.h"
 #include "platform/io/TextCodecs.h"
 
@@ -318,6 +320,23 @@ TEST_F(RtfObjects, MutatedOwnWordsNeverFailTheLoad) {
       // A report group whose start became a table is refused with a message; that is no crash.
     }
   }
+}
+
+TEST_F(RtfObjects, TargetWithoutObjectListGetsNoDanglingReferences) {
+  test::FakeIODocument doc;  // keeps no embedded objects
+  IVoParagraphBlock* loaded = nullptr;
+  {
+    TVoRTFFormatReader reader(&doc);
+    const std::string rtf = wrap("a{\\*\\quillet " + streamHex("TVoOTestShape", "hello") + "}b");
+    platform::ReadOnlyMemoryStream in(rtf);
+    loaded = reader.Parse(in);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(reader.FProblems.empty());
+  }
+  const TVoTextObjEx* o = textObjAt(*loaded->FirstPar(), 1);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->ObjRef(), nullptr);  // the reader and its objects are gone
+  EXPECT_EQ(o->ObjClass(), u"TVoOTestShape");
 }
 
 // ---- through the format registry into a document ----
