@@ -195,6 +195,8 @@ private:
   void applyPendingObjectProps(TVoTextObjEx& obj);
   void quilletField(std::string_view rest);
   void insertStreamObject();
+  // Where embedded objects read from the input go: the target's list, else the result's.
+  TVoObjectOwnerList& embeddedObjectOwner();
 
   // ---- styles (RtfReaderStyles.cpp) ----
   void createStyles();

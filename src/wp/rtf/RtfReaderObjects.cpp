@@ -245,17 +245,19 @@ void TVoRTFReader::applyPendingObjectProps(TVoTextObjEx& obj) {
   clear();
 }
 
+TVoObjectOwnerList& TVoRTFReader::embeddedObjectOwner() {
+  if (FOptions.ObjectOwner) return *FOptions.ObjectOwner;
+  if (!FResult.EmbeddedObjects) FResult.EmbeddedObjects = std::make_unique<TVoObjectOwnerList>();
+  return *FResult.EmbeddedObjects;
+}
+
 void TVoRTFReader::insertStreamObject() {
   ObjectState& s = *FObj;
   if (!s.Pending) return;
   FIgnoreNextPict = false;
-  TVoObjectOwnerList* owner = FOptions.ObjectOwner;
-  if (!owner) {
-    if (!FResult.EmbeddedObjects) FResult.EmbeddedObjects = std::make_unique<TVoObjectOwnerList>();
-    owner = FResult.EmbeddedObjects.get();
-  }
+  s.ReplacesPicture = false;
   auto obj = std::make_unique<TVoTextObjEx>(TVoTextObjType::voobjCustom);
-  obj->SetObjectOwner(owner);
+  obj->SetObjectOwner(&embeddedObjectOwner());
   TVoObject* embedded = obj->SetObjRef(std::move(s.Pending));
   s.Pending.reset();
   obj->SetObjClass(std::move(s.PendingClass));
@@ -301,7 +303,14 @@ void TVoRTFReader::quilletField(std::string_view rest) {
 bool TVoRTFReader::objectGroupEnd(const Frame& child, const Frame& parent) {
   ObjectState& s = *FObj;
   // The group that held object data closed without a picture after it.
-  if (s.Pending && FStack.size() < s.PendingDepth) insertStreamObject();
+  if (s.Pending && FStack.size() < s.PendingDepth) {
+    // Object data inside a picture group: the object stands for the picture.
+    const bool replacesPicture = s.ReplacesPicture && child.PictOwner;
+    s.ReplacesPicture = false;
+    if (replacesPicture) FPict.reset();
+    insertStreamObject();
+    if (replacesPicture) return true;
+  }
   if (child.Dest == parent.Dest) return false;
   switch (child.Dest) {
     case TVoRDS::rdsQLTObject:
@@ -309,7 +318,8 @@ bool TVoRTFReader::objectGroupEnd(const Frame& child, const Frame& parent) {
       std::string bytes = std::move(s.Bytes);
       s.Bytes.clear();
       s.Nibble = -1;
-      if (parent.Dest != TVoRDS::rdsNorm) return true;
+      const bool inPicture = parent.Dest == TVoRDS::rdsPicture && FPict;
+      if (parent.Dest != TVoRDS::rdsNorm && !inPicture) return true;
       if (s.Pending) insertStreamObject();
       std::string cls;
       std::unique_ptr<TVoObject> obj;
@@ -341,11 +351,13 @@ bool TVoRTFReader::objectGroupEnd(const Frame& child, const Frame& parent) {
       s.PendingClass = platform::utf8ToUtf16(cls);
       s.Pending = std::move(obj);
       s.PendingDepth = FStack.size();
-      if (!s.PendingPlaceholder && s.Pending->CanSaveAsRTF(true)) {
+      if (s.PendingPlaceholder || !s.Pending->CanSaveAsRTF(true)) {
+        insertStreamObject();
+      } else if (inPicture) {
+        s.ReplacesPicture = true;
+      } else {
         // Words and the alternative picture written after the data still belong to this object.
         FIgnoreNextPict = true;
-      } else {
-        insertStreamObject();
       }
       return true;
     }

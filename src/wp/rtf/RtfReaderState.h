@@ -140,6 +140,7 @@ struct TVoRTFReader::ObjectState {
   bool PendingPlaceholder = false;
   std::size_t PendingDepth = 0;  // stack size of the group that holds the object data
   bool InsertingOwn = false;     // the object being inserted is one read from its stream
+  bool ReplacesPicture = false;  // read inside a picture group, which it replaces
   bool IgnorePar = false;        // "\voignpar": the next paragraph end is none
   bool SpecialHF = false;        // "\vospecialhf": odd and even header words mean last and middle pages
   std::u16string BinName;

@@ -118,6 +118,22 @@ TEST_F(RtfObjects, AlternativePictureOfAnObjectThatWritesItsOwnRtfIsNotRead) {
   EXPECT_EQ(alone.tree(), "P({shape1}y)");
 }
 
+TEST_F(RtfObjects, ObjectDataInsideAPictureStandsForIt) {
+  // An object that writes its own RTF replaces the picture that carries its data; one that
+  // cannot comes before the picture.
+  Loaded own(wrap("a{\\pict\\pngblip{\\*\\voobjdata " + streamHex("TVoOTestPicture", "P", 300, 200) +
+                  "} 89504e470d0a1a0a}b"));
+  EXPECT_EQ(own.tree(), "P(a{shape1}b)");
+  const TVoTextObjEx* o = objAt(own.first(), 1);
+  ASSERT_TRUE(o && o->ObjRef());
+  EXPECT_EQ(o->ObjRef()->ClassName(), "TVoOTestPicture");
+  Loaded other(wrap("a{\\pict\\pngblip{\\*\\voobjdata " + streamHex("TVoOTestShape", "S") + "} 89504e470d0a1a0a}b"));
+  EXPECT_EQ(other.first().CharCount(), 4);
+  const TVoTextObjEx* first = objAt(other.first(), 1);
+  ASSERT_TRUE(first && first->ObjRef());
+  EXPECT_EQ(first->ObjRef()->ClassName(), "TVoOTestShape");
+}
+
 TEST_F(RtfObjects, DamagedOrUnknownObjectDataBecomesAPlaceholder) {
   platform::MemoryStream good;
   TestShape("TVoOTestShape", false).SaveVCL(good, true);
