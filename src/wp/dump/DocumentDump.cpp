@@ -26,6 +26,7 @@ constexpr std::array<std::string_view, 8> kSelects = {"PageSize",          "Marg
                                                       "PageMirror",        "PageNumberingMode", "SelectHeaderFooter",
                                                       "ResetOutlineNums",  "ResetPageNumber"};
 constexpr std::array<std::string_view, 4> kNumbering = {"Default", "Arabic", "RomanLowerCase", "RomanUpperCase"};
+constexpr std::array<std::string_view, 7> kPageFrame = {"Enabled", "Header", "Footer", "Top", "Bottom", "Left", "Right"};
 constexpr std::array<std::string_view, 5> kSubTypes = {"Default", "String", "Number", "Boolean", "Date"};
 constexpr std::array<std::string_view, 5> kVarOptions = {"SaveToRTF", "LoadFromRTF", "DoNotClear",
                                                          "DoNotRemoveOnClear", "Invisible"};
@@ -47,6 +48,10 @@ std::string pageText(const TVoRTFSectionProps& s) {
   if (l.hasTitlePg) t += " titlepg";
   if (l.hasFacingP) t += " facingp";
   if (l.marginmirror) t += " mirror";
+  std::string frame;
+  for (std::size_t k = 0; k < kPageFrame.size(); ++k)
+    if (s.FPageFrame.contains(static_cast<TVoPageFrameFlag>(k))) frame += (frame.empty() ? "" : ",") + std::string(kPageFrame[k]);
+  if (!frame.empty()) t += " pageframe=" + frame;
   if (l.PageNumberingMode != voPageNumberDefault)
     t += " numbering=" + nameOf(kNumbering, static_cast<std::size_t>(l.PageNumberingMode));
   return t;

@@ -251,6 +251,7 @@ private:
       if (ex->Wrap() != TTextObjWrap::vowrAutomatic)
         t += " wrap=" + nameOf(kWraps, static_cast<std::size_t>(ex->Wrap()), "wrap");
       if (const std::int32_t f = FrameToInt(ex->Frame())) t += " frame=" + std::to_string(f);
+      if (ex->Frame() & frameMask(TVoTextObjFrame::voframeCrossedOut)) t += " crossedout";
       if (const std::int32_t r = RenderModeToInt(ex->RenderMode())) t += " render=" + std::to_string(r);
     }
     // Pair bits show as open/close and pair=; runtime bits are not content.

@@ -27,6 +27,7 @@ void applyLayout(TVoRTFSectionProps& s, const TVoRTFPageLayout& l) {
   s.SethasTitlePg(l.TitlePage);
   s.SethasFacingP(l.FacingPages);
   s.Setmarginmirror(l.MirrorMargins);
+  s.FPageFrame = TVoPageFrame::fromBits(static_cast<std::uint32_t>(l.PageFrame & 0x7F));
 }
 
 // What the RTF reader found about the document: page settings per section and variables.
@@ -39,10 +40,15 @@ void takeRtfDocumentSettings(TVoRTFDataCollectionBase& doc, const TVoRTFLoadResu
     TVoRTFSectionProps& s = doc.GetSectionProps(section.ID);
     TVoRTFSectionPropsSelects select = s.FSelect;
     for (auto k : {vosec_PageSize, vosec_Margins, vosec_TabDefault, vosec_PageMirror}) select.include(k);
+    if (section.Layout.ResetOutlineNumbers) select.include(vosec_ResetOutlineNums);
     s.SetSelect(select);
     applyLayout(s, section.Layout);
   }
   for (const auto& [name, value] : r.Variables) doc.RTFVariables().AddString(name, value);
+  for (const TVoRTFReadBinData& bin : r.BinaryData) {
+    platform::ReadOnlyMemoryStream data(bin.Data);
+    doc.RTFVariables().AddStream(bin.Name, data);
+  }
 }
 
 }  // namespace

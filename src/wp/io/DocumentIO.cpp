@@ -69,6 +69,7 @@ TVoTextObjLocation closingByName(TParagraph& par, std::int32_t pos, TVoTextObjTy
 }  // namespace
 
 TVoRTFProps* TVoDocumentIO::RTFProps() { return &FDoc.RTFProps(); }
+TVoObjectOwnerList* TVoDocumentIO::ObjectOwnerList() { return FDoc.ObjectOwnerList(); }
 
 TVoRTFDataBlock* TVoDocumentIO::blockOf(const IVoParagraphBlock& block) const {
   for (const auto& b : FDoc.Blocks())

@@ -41,6 +41,7 @@ public:
   void PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) override;
   void StatusMessage(int code, std::u16string_view text) override;
   TVoCharAttr* DefaultTextAttr() override;
+  TVoObjectOwnerList* ObjectOwnerList() override;
 
 private:
   TVoRTFDataBlock* blockOf(const IVoParagraphBlock& block) const;

@@ -16,6 +16,7 @@ class TParagraph;
 struct TVoCharAttr;
 class TVoRTFProps;
 class TVoTextObjEx;
+class TVoObjectOwnerList;
 
 // One text block of the document as the writer traversal sees it.
 struct TVoIOBlockInfo {
@@ -113,6 +114,9 @@ public:
   // The document's default text attributes, which a reader of a whole document may set (the RTF
   // default font); none when the document keeps its own.
   virtual TVoCharAttr* DefaultTextAttr() { return nullptr; }
+  // The list that owns the document's embedded objects; readers put the objects they read there.
+  // None: the reader keeps them with what it loaded.
+  virtual TVoObjectOwnerList* ObjectOwnerList() { return nullptr; }
 
   // ---- image export ----
   // The prepare hook: may give a name or veto the save. Returns false to veto.

@@ -31,6 +31,13 @@ int blockRange(const TVoRTFReadBlock& b) {
     case TVoRTFBlockRange::Even: return IVoIODocument::voraOnEvenPages;
     case TVoRTFBlockRange::First: return IVoIODocument::voraOnFirstPage;
     case TVoRTFBlockRange::Named: return IVoIODocument::voraNamed;
+    case TVoRTFBlockRange::LastPage: return IVoIODocument::voraOnLastPage;
+    case TVoRTFBlockRange::NotOnFirstAndLastPages: return IVoIODocument::voraNotOnFirstAndLastPages;
+    case TVoRTFBlockRange::NotOnLastPage: return IVoIODocument::voraNotOnLastPage;
+    case TVoRTFBlockRange::Ignored: return IVoIODocument::voraIgnored;
+    case TVoRTFBlockRange::NotOnFirstPage: return IVoIODocument::voraNotOnFirstPage;
+    case TVoRTFBlockRange::OnGivenPageNr: return IVoIODocument::voraOnGivenPageNr;
+    case TVoRTFBlockRange::Temporary: return IVoIODocument::voraTemporary;
   }
   return IVoIODocument::voraOnAllPages;
 }
@@ -84,6 +91,7 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   applyLoadOptions(options);
   TVoCharAttr* documentDefaults = FLoadBodyOnly ? nullptr : Document().DefaultTextAttr();
   options.DocumentDefaults = documentDefaults != nullptr;
+  options.ObjectOwner = Document().ObjectOwnerList();
   TVoRTFReader reader(*props, dynamic_cast<TVoRTFStyleCollection*>(props->ParStyles()));
   reader.Options() = options;
   try {
@@ -95,13 +103,20 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   if (documentDefaults && FLast.HasDocumentDefaults)
     for (int code = 1; code <= voatLastCharCode; ++code)
       if (FLast.DocumentDefaults.Has(code)) documentDefaults->Set(code, FLast.DocumentDefaults.Get(code));
+  // The document outlives this reader: objects it has no list for cannot stay referenced.
+  if (FLast.EmbeddedObjects) {
+    FLast.DropEmbeddedObjects();
+    FProblems.push_back("embedded objects dropped: the document keeps none");
+  }
   for (const auto& [code, text] : FLast.Status) Document().StatusMessage(code, platform::utf8ToUtf16(text));
   for (const auto& p : FLast.Problems) FProblems.push_back(p);
   if (FLast.Body) giveChain(*props, *block, std::move(FLast.Body));
+  if (FLast.HasReportGroups) BuildReportGroups(*block);
   for (auto& b : FLast.Blocks) {
     if (!b.First) continue;
     IVoParagraphBlock* target = Document().AppendBlock(blockKind(b), blockRange(b), b.Name, b.SectionID);
     if (target) giveChain(*props, *target, std::move(b.First));
+    if (target && b.ReadOnly) Document().SetBlockReadOnly(*target, true);
   }
   return block;
 }

@@ -5,6 +5,7 @@
 
 #include "wp/model/attributes/CharAttr.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/VoObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,11 @@ namespace folion::wp {
 
 // Block kinds and header/footer ranges as the document stores them.
 enum class TVoRTFBlockKind : std::uint8_t { Body = 0, Header = 1, Footer = 2, Footnote = 3, TextBox = 6 };
-enum class TVoRTFBlockRange : std::uint8_t { All = 0, Odd = 1, Even = 2, First = 3, Named = 4 };
+enum class TVoRTFBlockRange : std::uint8_t {
+  All = 0, Odd = 1, Even = 2, First = 3, Named = 4,
+  // the ranges only this system's own words give
+  LastPage, NotOnFirstAndLastPages, NotOnLastPage, Ignored, NotOnFirstPage, OnGivenPageNr, Temporary,
+};
 
 struct TVoRTFPageLayout {
   std::int32_t PaperWidth = 12240, PaperHeight = 15840;
@@ -25,6 +30,7 @@ struct TVoRTFPageLayout {
   bool Landscape = false, FacingPages = false, TitlePage = false, MirrorMargins = false;
   std::int32_t Columns = 1, ColumnSpace = 0, BreakMode = 0, PageFrame = 0, PageNumberStart = 0;
   bool RestartPageNumbers = false;
+  bool ResetOutlineNumbers = false;  // the section restarts outline numbering
 };
 
 struct TVoRTFReadBlock {
@@ -33,6 +39,7 @@ struct TVoRTFReadBlock {
   std::u16string Name;
   std::int32_t SectionID = 0;
   bool Deleted = false;  // read but not shown (e.g. a left-page header without facing pages)
+  bool ReadOnly = false;
   std::unique_ptr<TParagraph> First;
 };
 
@@ -51,6 +58,11 @@ struct TVoRTFReadPicture {
 // Paragraph styles ("\s"), character styles ("\cs"), section ("\ds") and table ("\ts") styles; the
 // model keeps no section or table styles, so those are read and not created.
 enum class TVoRTFStyleKind : std::uint8_t { Paragraph, Character, Section, Table };
+// Named binary data ("\vobininfo"): a document variable of data mode once placed.
+struct TVoRTFReadBinData {
+  std::u16string Name;
+  std::string Data;
+};
 
 struct TVoRTFStyleInfo {
   std::int32_t Number = 0;
@@ -70,6 +82,9 @@ struct TVoRTFStyleInfo {
 };
 
 struct TVoRTFLoadResult {
+  // Embedded objects the text objects refer to when the reader was given no owner list. First,
+  // so that it outlives the paragraphs that refer to it.
+  std::unique_ptr<TVoObjectOwnerList> EmbeddedObjects;
   std::unique_ptr<TParagraph> Body;
   std::vector<TVoRTFReadBlock> Blocks;
   std::vector<TVoRTFReadSection> Sections;  // Sections[0] is the first section (ID 0)
@@ -80,10 +95,19 @@ struct TVoRTFLoadResult {
   // attributes take; only set for loads of a whole document.
   bool HasDocumentDefaults = false;
   TVoCharAttr DocumentDefaults;
+  std::vector<TVoRTFReadBinData> BinaryData;
+  // Merge variable names ("\vomergevar") in the order read; the model has no field for them.
+  std::vector<std::u16string> MergeVariables;
+  // Report group marks were read: the group pass of the framework builds the groups.
+  bool HasReportGroups = false;
   std::vector<std::string> Problems;                  // minor faults met and repaired
   std::vector<std::pair<int, std::string>> Status;    // status messages (20: table nesting)
   double WrittenByQuilletVersion = 0;
   bool ReadingError = false;
+
+  // Text objects let go of the embedded objects in EmbeddedObjects, which are then freed: for a
+  // target that keeps no embedded objects and would outlive this result.
+  void DropEmbeddedObjects();
 
   std::u16string Variable(std::u16string_view name) const {
     for (const auto& [n, v] : Variables)

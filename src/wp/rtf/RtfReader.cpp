@@ -200,6 +200,8 @@ void TVoRTFReader::reset() {
   FLastWasPar = false;
   FFields.clear();
   FPict.reset();
+  FObj = std::make_unique<ObjectState>();
+  FIgnoreNextPict = false;
   FCollect.clear();
   FFootnoteCount = FTextBoxCount = 0;
   FElementName.clear();
@@ -374,6 +376,7 @@ void TVoRTFReader::handleWord(const Tok::Token& t, bool starred) {
     case TVoRTFTagAction::voraSectionDefault:
       break;
   }
+  if (objectWord(*e, v)) return;
   switch (e->ActionID) {
     case A::UnicodeChar:
       emitUnicodeValue(t.hasParam ? t.param : 0);
@@ -544,6 +547,11 @@ void TVoRTFReader::handleText(std::string_view bytes) {
       return;
     case TVoRDS::rdsColorTable:
       colorTableText(bytes);
+      return;
+    case TVoRDS::rdsQLTObject:
+    case TVoRDS::rdsvoobjdata:
+    case TVoRDS::rdsVoBinDataHex:
+      objectHexText(bytes);
       return;
     default:
       break;

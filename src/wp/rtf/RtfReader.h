@@ -29,6 +29,7 @@ namespace folion::wp {
 class TVoRTFStyleCollection;
 class TVoRTFNumberStyleCollection;
 class TVoTextObjEx;
+class TVoObjectOwnerList;
 
 // Destinations: what the text of a group means.
 enum class TVoRDS : std::uint8_t {
@@ -36,10 +37,10 @@ enum class TVoRDS : std::uint8_t {
   rdsPicName, rdsPicSource, rdsField, rdsFieldStringBuilder, rdsFldrSlt, rdsFieldParams, rdsParName,
   rdsCellName, rdsCellCommand, rdsStyleSheet, rdsListtable, rdsList, rdsListName, rdsListLevel,
   rdsListOverrideTable, rdsListOverride, rdsLevelText, rdsPNDef, rdsPNTextA, rdsPNTextB,
-  rdsInfoGroup, rdsInfoItem, rdsInfoItemName, rdsUserProps, rdsFootnote, rdsBookmark, rdsHeader,
+  rdsInfoGroup, rdsInfoItem, rdsInfoItemName, rdsUserProps, rdsFootnote, rdsBookmark, rdsQLTObject, rdsHeader,
   rdsFooter, rdsVoTable, rdsMergeVar, rdsMergePar, rdsElementName, rdsShpinst, rdsShprslt,
   rdsShpText, rdsShpSP, rdsShpSN, rdsShpSV, rdsVoBinInfo, rdsVoBinName, rdsVoBinDataHex, rdsffname,
-  rdsffdeftext, rdsvoextradata,
+  rdsffdeftext, rdsvoextradata, rdsvoobjdata,
 };
 
 struct TVoRTFReaderOptions {
@@ -86,6 +87,9 @@ struct TVoRTFReaderOptions {
   bool ReadQLT4Fields = false;
   bool CallRequestHTTPImage = false;
   double PresetQuilletVersion = 0;
+  // Embedded objects read from the input go into this list (the document's); without one the
+  // load result keeps them.
+  TVoObjectOwnerList* ObjectOwner = nullptr;
   InputLimits Limits = InputLimits::defaults();
 
   // Reads the format option words ("-nostyles," …) of a format name.
@@ -200,6 +204,23 @@ private:
   void collect(std::string_view bytes);
   std::u16string takeCollected();
 
+  // ---- own objects, named binary data, report bands, page frame (RtfReaderObjects.cpp) ----
+  struct ObjectState;
+  // True when the destination was this file's (the group is then set up or skipped).
+  bool objectDestination(const TVoRTFTagParams& e, int v);
+  // True when the group that ended was this file's.
+  bool objectGroupEnd(const Frame& child, const Frame& parent);
+  // Sees every property word first; keeps what the next inline object or the section needs.
+  // True when the word is fully handled here.
+  bool objectWord(const TVoRTFTagParams& e, int v);
+  void objectHexText(std::string_view bytes);
+  // The properties written before an inline object, taken by the object inserted next.
+  void applyPendingObjectProps(TVoTextObjEx& obj);
+  void quilletField(std::string_view rest);
+  void insertStreamObject();
+  // Where embedded objects read from the input go: the target's list, else the result's.
+  TVoObjectOwnerList& embeddedObjectOwner();
+
   // ---- styles (RtfReaderStyles.cpp) ----
   void styleEntryWord(const TVoRTFTagParams& e, int v);
   void styleEntryDone(const Frame& entry);
@@ -279,6 +300,10 @@ private:
   // fields, objects
   std::vector<FieldState> FFields;
   std::unique_ptr<PictState> FPict;
+  std::unique_ptr<ObjectState> FObj;
+  // Set by own object data whose object writes its own RTF: the picture that follows it is the
+  // same object for other readers and is not read.
+  bool FIgnoreNextPict = false;
   std::string FCollect;  // the string builder of names, info items, styles…
   std::u16string FInfoName;
   std::u16string FPropName;

@@ -70,6 +70,7 @@ std::unique_ptr<TVoTextObjEx> pairPart(TVoTextObjType type, std::u16string name,
 }  // namespace
 
 void TVoRTFReader::insertObject(std::unique_ptr<TVoTextObjEx> obj, char16_t placeholder) {
+  applyPendingObjectProps(*obj);
   TParagraph& p = textParagraph();
   p.AppendObject(std::move(obj), currentAttrIndex(), placeholder);
   FLastWasPar = false;
@@ -215,6 +216,7 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
     FCollect.clear();
   };
   if (FStack.size() <= 1) return;  // a destination needs a group of its own
+  if (objectDestination(e, v)) return;
   const Flow& fl = flow();
   const bool inBlock = fl.BlockIndex >= 0;
   switch (e.ActionID) {
@@ -486,9 +488,7 @@ void TVoRTFReader::fieldInstructionDone(FieldState& F) {
     insertObject(std::move(o), kObjectChar);
     F.KeepResult = false;
   } else if (word == "QUILLETOBJ") {
-    auto o = std::make_unique<TVoTextObjEx>(TVoTextObjType::voobjCustom);
-    o->SetParams(u16(rest));
-    insertObject(std::move(o), kObjectChar);
+    quilletField(rest);
     F.KeepResult = false;
   } else {
     // Fields this system does not render (INCLUDEPICTURE, FORMTEXT, REF, SEQ, …) keep the
@@ -535,6 +535,7 @@ void TVoRTFReader::finishPicture() {
 // group ends
 
 void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
+  if (objectGroupEnd(child, parent)) return;
   if (child.FieldIndex >= 0 && static_cast<std::size_t>(child.FieldIndex) < FFields.size()) {
     while (FFields.size() > static_cast<std::size_t>(child.FieldIndex) + 1) {
       finishField(FFields.back());

@@ -5,7 +5,10 @@
 #include "wp/rtf/RtfReader.h"
 #include "platform/text/CodePage.h"
 
+#include "wp/model/textobjects/VoObject.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace folion::wp {
 
@@ -119,6 +122,28 @@ struct TVoRTFReader::PictState {
   int W = 0, H = 0, GoalW = 0, GoalH = 0, ScaleX = 100, ScaleY = 100;
   std::array<int, 4> Crop{};
   bool Binary = false;
+};
+
+// Own object data, named binary data and the properties written before inline objects.
+struct TVoRTFReader::ObjectState {
+  // Values of the object property words by their table number ("\voobjtag" 0 … "\voshpflg" 13);
+  // taken by the next inline object.
+  std::array<std::optional<int>, 14> Props{};
+  std::optional<int> PosMode;       // "\ppar" 1, "\ppag" 2
+  int PairOpen = 0, PairClose = 0;  // "\vofopen", "\vofclose"
+  // Hex text of the group being read, decoded as it arrives.
+  std::string Bytes;
+  int Nibble = -1;
+  // An object read from its stream that waits for the words written after it.
+  std::unique_ptr<TVoObject> Pending;
+  std::u16string PendingClass;
+  bool PendingPlaceholder = false;
+  std::size_t PendingDepth = 0;  // stack size of the group that holds the object data
+  bool InsertingOwn = false;     // the object being inserted is one read from its stream
+  bool ReplacesPicture = false;  // read inside a picture group, which it replaces
+  bool IgnorePar = false;        // "\voignpar": the next paragraph end is none
+  bool SpecialHF = false;        // "\vospecialhf": odd and even header words mean last and middle pages
+  std::u16string BinName;
 };
 
 struct TVoRTFReader::Decoder {

@@ -80,6 +80,9 @@ public:
   virtual void SetTransparent(bool on) { FTransparent = on; }
   virtual bool IsTransparent() const { return GetTransparent(); }
   virtual bool IsAnimated() const { return false; }
+  // Whether the object writes a picture form of itself into RTF; readers then drop the
+  // alternative picture written after the object's own data.
+  virtual bool CanSaveAsRTF(bool /*AllowBinary*/) const { return false; }
   virtual bool HasGPPImage() const { return false; }
   virtual bool NeedTempBitmapStretchDraw() const { return false; }
   virtual std::int32_t GetMinWidth() const { return 0; }
