@@ -7,6 +7,8 @@
 #include "wp/model/textobjects/TextObj.h"
 #include "platform/text/CodePage.h"
 
+#include <algorithm>
+
 namespace folion::wp {
 
 using A = TVoRTFActionID;
@@ -200,7 +202,8 @@ void TVoRTFReader::charProperty(const TVoRTFTagParams& e, int v, bool hasParam) 
     }
     case A::FontSize:
       if (FOptions.IgnoreFontSize || v <= 0 || v >= 2000) return;
-      ca.Set(voat::CharFontSize, static_cast<std::uint16_t>(v * 50));
+      // Sizes are 16-bit 1/100 pt: 655 pt and more would wrap to small text.
+      ca.Set(voat::CharFontSize, static_cast<std::uint16_t>(std::min(v * 50, 65535)));
       f.AttrDirty = true;
       return;
     case A::ExpndTw:

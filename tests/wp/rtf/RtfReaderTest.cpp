@@ -88,7 +88,8 @@ TEST(RtfReader, CharacterFormatting) {
 }
 
 TEST(RtfReader, SizesLevelsAndSpacing) {
-  Loaded l(wrap("\\fs24 a\\fs2000 b\\fs0 c\\up6 d\\dn4 e\\up0 f\\expndtw-20 g\\charscalex80 h\\lang1031 i"));
+  Loaded l(wrap("\\fs24 a\\fs2000 b\\fs0 c\\up6 d\\dn4 e\\up0 f\\expndtw-20 g\\charscalex80 h\\lang1031 i"
+                "\\fs1400 j"));
   const TParagraph& p = l.first();
   auto at = [&](int i) { return charAttr(l.props, p, i); };
   EXPECT_EQ(at(0).Get(voat::CharFontSize), 1200);
@@ -100,6 +101,7 @@ TEST(RtfReader, SizesLevelsAndSpacing) {
   EXPECT_EQ(at(6).Get(voat::CharSpacing), 0x8000 + 20);
   EXPECT_EQ(at(7).Get(voat::CharWidth), 80);
   EXPECT_EQ(at(8).Get(voat::TextLanguage), 1031);
+  EXPECT_EQ(at(9).Get(voat::CharFontSize), 65535);  // 700 pt: the largest size a set can hold
 }
 
 TEST(RtfReader, GroupsRestoreCharacterFormatting) {
