@@ -53,6 +53,8 @@ bool namedObject(const TVoTextObj& o, std::u16string_view name) {
 
 TVoRTFProps* TVoDocumentIO::RTFProps() { return &FDoc.RTFProps(); }
 
+TVoObjectOwnerList* TVoDocumentIO::ObjectOwnerList() { return FDoc.ObjectOwnerList(); }
+
 TVoRTFDataBlock* TVoDocumentIO::blockOf(const IVoParagraphBlock& block) const {
   for (const auto& b : FDoc.Blocks())
     if (b.get() == &block) return b.get();

@@ -15,6 +15,7 @@ class IVoParagraphBlock;
 class TParagraph;
 class TVoRTFProps;
 class TVoTextObjEx;
+class TVoObjectOwnerList;
 
 // One text block of the document as the writer traversal sees it.
 struct TVoIOBlockInfo {
@@ -76,6 +77,8 @@ public:
 
   // None while the document has no properties object.
   virtual TVoRTFProps* RTFProps() = 0;
+  // The list that owns the document's embedded objects (pictures); none when it keeps none.
+  virtual TVoObjectOwnerList* ObjectOwnerList() { return nullptr; }
 
   // ---- blocks ----
   // Appends a new empty block that the document owns.

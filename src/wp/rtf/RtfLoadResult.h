@@ -5,6 +5,7 @@
 
 #include "wp/model/attributes/CharAttr.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/VoObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace folion::wp {
+
+class TVoTextObjEx;
 
 // Block kinds and header/footer ranges as the document stores them.
 enum class TVoRTFBlockKind : std::uint8_t { Body = 0, Header = 1, Footer = 2, Footnote = 3, TextBox = 6 };
@@ -41,13 +44,6 @@ struct TVoRTFReadSection {
   TVoRTFPageLayout Layout;
 };
 
-// Picture bytes as read; the image object in the text refers to it by IParam.
-struct TVoRTFReadPicture {
-  std::u16string Kind;  // "PNG", "JPG", "EMF", "WMF", "BMP", "PICT"; empty when unknown
-  std::vector<std::uint8_t> Data;
-  bool Broken = false;  // no usable data: shown as a placeholder
-};
-
 struct TVoRTFStyleInfo {
   std::int32_t Number = 0;
   bool IsCharStyle = false;
@@ -59,11 +55,15 @@ struct TVoRTFStyleInfo {
 };
 
 struct TVoRTFLoadResult {
+  // The embedded objects (pictures) of the text when the reader was given no list of the
+  // document's; declared first so that it outlives the paragraphs that refer to it.
+  std::unique_ptr<TVoObjectOwnerList> Objects;
   std::unique_ptr<TParagraph> Body;
   std::vector<TVoRTFReadBlock> Blocks;
   std::vector<TVoRTFReadSection> Sections;  // Sections[0] is the first section (ID 0)
   std::vector<std::pair<std::u16string, std::u16string>> Variables;
-  std::vector<TVoRTFReadPicture> Pictures;
+  // The image text objects placed, in order (observed; they belong to the paragraphs).
+  std::vector<TVoTextObjEx*> Images;
   std::vector<TVoRTFStyleInfo> Styles;
   std::vector<std::string> Problems;                  // minor faults met and repaired
   std::vector<std::pair<int, std::string>> Status;    // status messages (20: table nesting)

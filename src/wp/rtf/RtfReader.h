@@ -29,6 +29,8 @@ namespace folion::wp {
 class TVoRTFStyleCollection;
 class TVoRTFNumberStyleCollection;
 class TVoTextObjEx;
+class TVoObject;
+class TVoObjectOwnerList;
 
 // Destinations: what the text of a group means.
 enum class TVoRDS : std::uint8_t {
@@ -64,6 +66,12 @@ struct TVoRTFReaderOptions {
   bool KeepListText = false;     // "\listtext" kept as text
   double PresetQuilletVersion = 0;
   InputLimits Limits = InputLimits::defaults();
+  // Where embedded objects (pictures) go: the target document's list. Without one the result
+  // keeps its own (TVoRTFLoadResult::Objects).
+  TVoObjectOwnerList* ObjectOwner = nullptr;
+  // The folder of the file being read: linked pictures are read from inside it, and only from
+  // there. Empty: no file is read.
+  std::u16string LoadPath;
 
   // Reads the format option words ("-nostyles," …) of a format name.
   void SetOptions(std::string_view optstr);
@@ -177,6 +185,26 @@ private:
   void collect(std::string_view bytes);
   std::u16string takeCollected();
 
+  // ---- pictures, shapes, horizontal lines (RtfReaderPictures.cpp) ----
+  struct ObjectProps;
+  struct ShapeState;
+  struct BackImage;
+  bool startPicture();
+  void pictureWord(const TVoRTFTagParams& e, int v);
+  void objectProperty(const TVoRTFTagParams& e, int v);
+  void shapeWord(const TVoRTFTagParams& e, int v);
+  void horizontalLineWord(const TVoRTFTagParams& e, int v);
+  void startShape();
+  void shapeEnd();
+  void shapePropertyDone(TVoRDS which);
+  bool pictureDestination(const TVoRTFTagParams& e, int v);
+  void pictureDestinationEnd(const Frame& child);
+  void applyPendingBackground(TParagraph& p);
+  void includePictureDone(FieldState& f);
+  TVoObjectOwnerList& objectOwner();
+  std::unique_ptr<TVoObject> createEmbeddedObject(std::string_view ext);
+  void placeImage(std::unique_ptr<TVoTextObjEx> obj);
+
   // ---- styles (RtfReaderStyles.cpp) ----
   void createStyles();
   void cleanUpStyledParagraphs(TParagraph* first, int depth);
@@ -255,6 +283,12 @@ private:
   std::u16string FElementName;
   int FShapeDepth = 0;
   bool FLastShpPictUnknown = false;
+  std::unique_ptr<ObjectProps> FObjProps;
+  std::unique_ptr<ShapeState> FShape;
+  std::unique_ptr<BackImage> FBackImage;
+  std::size_t FImageCount = 0;
+  TVoTextObjEx* FLastImage = nullptr;   // the image placed last, for INCLUDEPICTURE
+  std::array<int, 4> FHorzLine{};        // offsets, colour, width of the next horizontal line
   std::vector<TVoRTFStyleInfo> FStyleInfos;
   TVoRTFStyleInfo FStyleEntry;
   bool FInStyleEntry = false;

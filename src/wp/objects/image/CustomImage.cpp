@@ -37,9 +37,13 @@ bool TVoOCustomImage::LoadFromStream(platform::ByteStream& source) {
 }
 
 bool TVoOCustomImage::LoadFromBytes(std::string bytes, std::string_view ext) {
+  InputLimits::defaults().checkPartBytes(bytes.size(), "picture");
   if (!ext.empty()) FAFileExtension = platform::utf8ToUtf16(ext);
-  platform::MemoryStream m(std::move(bytes));
-  return LoadFromStream(m);
+  // Taken over, not copied: pictures are the largest parts of most documents.
+  FData = std::move(bytes);
+  FLoadStreamDone = true;
+  analyse(platform::utf16ToUtf8(FAFileExtension));
+  return true;
 }
 
 void TVoOCustomImage::AfterLoadStream() {
