@@ -199,7 +199,9 @@ private:
   void shapePropertyDone(TVoRDS which);
   bool pictureDestination(const TVoRTFTagParams& e, int v);
   void pictureDestinationEnd(const Frame& child);
-  void applyPendingBackground(TParagraph& p);
+  // A paragraph is finished: the background image waiting for it is applied and object words
+  // whose object never came are dropped.
+  void finishParagraphPictures(TParagraph& p);
   void includePictureDone(FieldState& f);
   TVoObjectOwnerList& objectOwner();
   std::unique_ptr<TVoObject> createEmbeddedObject(std::string_view ext);

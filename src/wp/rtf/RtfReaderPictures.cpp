@@ -380,7 +380,9 @@ void TVoRTFReader::pictureDestinationEnd(const Frame& child) {
   (child.Dest == TVoRDS::rdsPicName ? FObjProps->Name : FObjProps->Source) = std::move(text);
 }
 
-void TVoRTFReader::applyPendingBackground(TParagraph& p) {
+void TVoRTFReader::finishParagraphPictures(TParagraph& p) {
+  // Object words that found no object in their paragraph (its object was skipped) end with it.
+  FObjProps.reset();
   if (!FBackImage || !FBackImage->Pending) return;
   const std::unique_ptr<BackImage> b = std::move(FBackImage);
   // Mode bits 1–0x80 are kept; 0x400 and 0x800 are stored as 0x100 and 0x200.

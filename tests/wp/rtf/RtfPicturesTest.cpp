@@ -118,6 +118,10 @@ TEST_F(RtfPictures, OwnWordsAreTakenByOnePictureOnly) {
   EXPECT_EQ(l.result.Images[0]->PositionMode(), TTextObjType::vootPage);
   EXPECT_EQ(l.result.Images[1]->PositionMode(), TTextObjType::vootChar);
   EXPECT_EQ(l.result.Images[1]->RelX(), 0);
+  // Words whose object never came end with their paragraph.
+  const Loaded dropped(wrap("\\ppag\\vorelx10 a\\par " + pict("\\pngblip", png(4, 4))));
+  ASSERT_EQ(dropped.result.Images.size(), 1u);
+  EXPECT_EQ(dropped.result.Images[0]->PositionMode(), TTextObjType::vootChar);
 }
 
 TEST_F(RtfPictures, BinaryDataAndIgnoredGraphics) {
