@@ -44,6 +44,10 @@ struct TVoRTFReader::ShapeState {
   int Rotation = 0;              // "rotation", degrees
   std::u16string Name, PropName;
   std::unique_ptr<TVoTextObjEx> Image;  // the "pib" picture
+  TVoTextObjEx* TextBox = nullptr;       // the text box of "\shptxt", already in the text
+
+  // Size, position, wrap and layering of the shape, given to the object that shows it.
+  void applyLayout(TVoTextObjEx& obj, double writtenByVersion) const;
 };
 
 // "\vobackbmp" (an image file) or "\voparpic" (a picture) for the paragraph being read.

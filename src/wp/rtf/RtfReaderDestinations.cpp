@@ -309,6 +309,7 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       obj->SetName(name);
       obj->SetMode(64);
       obj->SetObjClass(u"TVoORTFTextBox");
+      if (FShape) FShape->TextBox = obj.get();  // sized and placed when the shape ends
       insertObject(std::move(obj), kObjectChar);
       openBlock(TVoRTFBlockKind::TextBox, TVoRTFBlockRange::Named, std::move(name), false);
       return;

@@ -502,6 +502,36 @@ void TVoRTFReader::shapePropertyDone(TVoRDS which) {
   else if (n == u"rotation") s.Rotation = toInt(text) / 65536;  // degrees in 16.16 fixed point
 }
 
+void TVoRTFReader::ShapeState::applyLayout(TVoTextObjEx& obj, double ver) const {
+  if (Right > Left && Bottom > Top) {
+    obj.SetWidth(Right - Left);
+    obj.SetHeight(Bottom - Top);
+  }
+  // Vertically against the page (or its top margin) or the paragraph; horizontally against the
+  // page, else the margin or column, which starts at the left margin.
+  const bool onPage = YRef == 0 || YRef == 3;
+  obj.SetPositionMode(onPage ? TTextObjType::vootPage : TTextObjType::vootPar);
+  if (YRef == 3) obj.SetModeBit(voobjPosVRelativeToTopMargin, true);
+  const int xref = XRef >= 0 ? XRef : (ver >= 5.0 && ver < 5.3) ? 0 : 2;
+  if (xref != 0) obj.SetModeBit(voobjPosHRelativeToLeftMargin, true);
+  obj.SetRelXUntranslated(Left);
+  obj.SetRelYUntranslated(Top);
+  switch (Wrap) {
+    case 1: obj.SetWrap(TTextObjWrap::vowrUseWholeLine); break;
+    case 3: obj.SetWrap(TTextObjWrap::vowrNone); break;
+    case 2:
+    case 4:
+    case 5:
+      obj.SetWrap(WrapSide == 1   ? TTextObjWrap::vowrLeft
+                  : WrapSide == 2 ? TTextObjWrap::vowrRight
+                  : WrapSide == 3 ? TTextObjWrap::vowrAutomatic
+                                  : TTextObjWrap::vowrBoth);
+      break;
+    default: break;
+  }
+  if (BelowText) obj.SetModeBit(voobjObjectUnderText, true);
+}
+
 void TVoRTFReader::shapeEnd() {
   const std::unique_ptr<ShapeState> s = std::move(FShape);
   std::unique_ptr<TVoTextObjEx> obj;
@@ -513,36 +543,12 @@ void TVoRTFReader::shapeEnd() {
     insertObject(std::move(obj), kObjectChar);
     return;
   }
-  if (!s->Image) return;
+  if (!s->Image) {
+    if (s->TextBox) s->applyLayout(*s->TextBox, FResult.WrittenByQuilletVersion);
+    return;
+  }
   obj = std::move(s->Image);
-  if (hasBox) {
-    obj->SetWidth(s->Right - s->Left);
-    obj->SetHeight(s->Bottom - s->Top);
-  }
-  // Vertically against the page (or its top margin) or the paragraph; horizontally against the
-  // page, else the margin or column, which starts at the left margin.
-  const bool onPage = s->YRef == 0 || s->YRef == 3;
-  obj->SetPositionMode(onPage ? TTextObjType::vootPage : TTextObjType::vootPar);
-  if (s->YRef == 3) obj->SetModeBit(voobjPosVRelativeToTopMargin, true);
-  const double ver = FResult.WrittenByQuilletVersion;
-  const int xref = s->XRef >= 0 ? s->XRef : (ver >= 5.0 && ver < 5.3) ? 0 : 2;
-  if (xref != 0) obj->SetModeBit(voobjPosHRelativeToLeftMargin, true);
-  obj->SetRelXUntranslated(s->Left);
-  obj->SetRelYUntranslated(s->Top);
-  switch (s->Wrap) {
-    case 1: obj->SetWrap(TTextObjWrap::vowrUseWholeLine); break;
-    case 3: obj->SetWrap(TTextObjWrap::vowrNone); break;
-    case 2:
-    case 4:
-    case 5:
-      obj->SetWrap(s->WrapSide == 1   ? TTextObjWrap::vowrLeft
-                   : s->WrapSide == 2 ? TTextObjWrap::vowrRight
-                   : s->WrapSide == 3 ? TTextObjWrap::vowrAutomatic
-                                      : TTextObjWrap::vowrBoth);
-      break;
-    default: break;
-  }
-  if (s->BelowText) obj->SetModeBit(voobjObjectUnderText, true);
+  s->applyLayout(*obj, FResult.WrittenByQuilletVersion);
   TVoObject* emb = obj->ObjRef();
   if (emb && emb->fRotation == 0) emb->fRotation = s->Rotation;
   if (!s->Name.empty() && obj->Name().empty()) obj->SetName(s->Name);

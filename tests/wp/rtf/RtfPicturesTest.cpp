@@ -173,6 +173,14 @@ TEST_F(RtfPictures, ShapesPlaceTheirPicture) {
   }
 }
 
+TEST_F(RtfPictures, TextBoxesTakeTheShapesLayout) {
+  const Loaded l(wrap("a{\\shp{\\*\\shpinst\\shpleft10\\shptop20\\shpright1450\\shpbottom740\\shpbxpage\\shpbypage"
+                      "\\shpwr3{\\shptxt box\\par}}}b"));
+  EXPECT_EQ(l.tree(), "P(a{TXTBOX_1}b)");
+  const std::string lines = objectLines(l);
+  EXPECT_NE(lines.find("size=1440x720 at=10,20 wrap=None modes=RelativeToPage"), std::string::npos) << lines;
+}
+
 TEST_F(RtfPictures, HorizontalLines) {
   const Loaded words(wrap("a\\vohzlinc5\\vohzlino2\\vohzlinw3000\\vohzlinetw40 b\\vohzline2 c"));
   EXPECT_EQ(objectLines(words),
