@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -140,6 +141,34 @@ TEST_F(RtfPictures, BinaryDataAndIgnoredGraphics) {
   // "\bin" longer than the input takes what there is
   const Loaded cut(wrap("{\\pict\\pngblip\\bin999999999 \x89PNG"));
   EXPECT_EQ(cut.result.Images.size(), 1u);
+}
+
+TEST_F(RtfPictures, CutAndCorruptedPictureGroupsLoad) {
+  // Every cut of picture and shape groups, and every hex digit flipped, under the sanitizers:
+  // the text loads, a picture that is there is an image object, broken ones are placeholders.
+  const std::string groups[] = {
+      pict("\\pngblip\\picwgoal300\\pichgoal300\\piccropl10", png(30, 30, 3780)),
+      pict("\\jpegblip", jpeg(30, 20, 2, 118)),
+      pict("\\dibitmap0", dib(4, 4, 8)),
+      pict("\\emfblip", emf(2540, 2540, 96, 96)),
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright99\\shpbottom99{\\sp{\\sn pib}{\\sv " +
+          pict("\\pngblip", png(2, 2)) + "}}{\\sp{\\sn fHorizRule}{\\sv 1}}}}",
+  };
+  for (const std::string& g : groups) {
+    const std::string full = wrap("a" + g + "b");
+    for (std::size_t n = 0; n < full.size(); ++n) {
+      const Loaded l(full.substr(0, n));
+      for (const TVoTextObjEx* img : l.result.Images) EXPECT_NE(img->ObjRef(), nullptr);
+    }
+    const std::size_t hexStart = full.find(' ', full.find("\\pict")) + 1, hexEnd = full.find('}', hexStart);
+    for (std::size_t i = hexStart; i < hexEnd; ++i) {
+      if (!std::isxdigit(static_cast<unsigned char>(full[i]))) continue;
+      std::string bad = full;
+      bad[i] = bad[i] == '0' ? 'f' : '0';
+      const Loaded l(bad);
+      EXPECT_EQ(l.first().CharItem(0), u'a');
+    }
+  }
 }
 
 struct ShapeCase {
