@@ -17,9 +17,13 @@
 #include "platform/io/ByteStream.h"
 #include "platform/text/Utf.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace folion::wp {
 
