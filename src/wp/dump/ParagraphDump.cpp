@@ -2,6 +2,7 @@
 
 #include "wp/dump/AttrDump.h"
 #include "wp/dump/DumpText.h"
+#include "wp/dump/ObjectDump.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/model/textobjects/TextObj.h"
@@ -192,6 +193,8 @@ private:
     if (!attrs.empty()) line(sub, "attr " + attrs);
     const std::string tabs = holderTabsText(p, FProps);
     if (!tabs.empty()) line(sub, "tabs " + tabs);
+    const std::string background = backgroundImageText(p);
+    if (!background.empty()) line(sub, "background " + background);
   }
 
   std::string setText(std::uint32_t word) {
@@ -254,8 +257,12 @@ private:
       if (ex->Frame() & frameMask(TVoTextObjFrame::voframeCrossedOut)) t += " crossedout";
       if (const std::int32_t r = RenderModeToInt(ex->RenderMode())) t += " render=" + std::to_string(r);
     }
-    // Pair bits show as open/close and pair=; runtime bits are not content.
-    const TVoTextObjModes shown = o.ObjMode() & persistentModeMask() & ~voobjPairModes;
+    // Pair bits show as open/close and pair=; runtime bits are not content. The margin bits
+    // have no stored value but say what RelX and RelY are measured from.
+    const TVoTextObjModes shown = o.ObjMode() &
+                                  (persistentModeMask() | modeMask(voobjPosHRelativeToLeftMargin) |
+                                   modeMask(voobjPosVRelativeToTopMargin)) &
+                                  ~voobjPairModes;
     if (shown) {
       std::string modes;
       for (std::size_t b = 0; b < 32; ++b)
@@ -278,10 +285,7 @@ private:
       if (const TVoTextObjEx::TExtraList* extra = ex->Extra()) {
         for (const auto& [k, v] : *extra) t += " extra:" + quotedText(k) + '=' + quotedText(v);
       }
-      if (const TVoObject* obj = ex->ObjRef()) {
-        t += " embedded=" + obj->ClassName() + ':' + obj->CurrentExt() + ':' + std::to_string(obj->Data().size()) +
-             ':' + hexText(fingerprint(obj->Data()));
-      }
+      if (const TVoObject* obj = ex->ObjRef()) t += embeddedObjectText(*obj);
       if (const TVoTextStyle* st = ex->Style()) {
         const std::string a = holderAttrText(*st, FProps);
         if (!a.empty()) t += " attr{" + a + '}';

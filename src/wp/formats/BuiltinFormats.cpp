@@ -1,5 +1,6 @@
 #include "wp/formats/BuiltinFormats.h"
 
+#include "wp/formats/BuiltinObjectClasses.h"
 #include "wp/io/BasicEnviroment.h"
 #include "wp/rtf/RtfFormat.h"
 
@@ -8,6 +9,7 @@ namespace folion::wp::formats {
 void registerBuiltinFormats(TQuilletBasicEnviroment& registry) {
   // The order is the order of the content test: readers registered first win.
   registerRtfFormat(registry);
+  registerBuiltinObjectClasses(registry);
 }
 
 }  // namespace folion::wp::formats

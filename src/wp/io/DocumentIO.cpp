@@ -71,6 +71,7 @@ TVoTextObjLocation closingByName(TParagraph& par, std::int32_t pos, TVoTextObjTy
 TVoRTFProps* TVoDocumentIO::RTFProps() { return &FDoc.RTFProps(); }
 TVoObjectOwnerList* TVoDocumentIO::ObjectOwnerList() { return FDoc.ObjectOwnerList(); }
 
+
 TVoRTFDataBlock* TVoDocumentIO::blockOf(const IVoParagraphBlock& block) const {
   for (const auto& b : FDoc.Blocks())
     if (b.get() == &block) return b.get();

@@ -24,6 +24,7 @@ public:
   void SetLoadTarget(TVoRTFDataBlock* block) noexcept { FLoadTarget = block; }
 
   TVoRTFProps* RTFProps() override;
+  TVoObjectOwnerList* ObjectOwnerList() override;
   IVoParagraphBlock* AppendBlock(int kind, int range, std::u16string_view name, int sectionID) override;
   IVoParagraphBlock* GetClearedBlock(int kind, int range, std::u16string_view name, int sectionID) override;
   void SetBlockReadOnly(IVoParagraphBlock& block, bool readOnly) override;
@@ -41,7 +42,6 @@ public:
   void PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) override;
   void StatusMessage(int code, std::u16string_view text) override;
   TVoCharAttr* DefaultTextAttr() override;
-  TVoObjectOwnerList* ObjectOwnerList() override;
 
 private:
   TVoRTFDataBlock* blockOf(const IVoParagraphBlock& block) const;

@@ -79,6 +79,8 @@ public:
 
   // None while the document has no properties object.
   virtual TVoRTFProps* RTFProps() = 0;
+  // The list that owns the document's embedded objects (pictures); none when it keeps none.
+  virtual TVoObjectOwnerList* ObjectOwnerList() { return nullptr; }
 
   // ---- blocks ----
   // Appends a new empty block that the document owns.
@@ -116,7 +118,6 @@ public:
   virtual TVoCharAttr* DefaultTextAttr() { return nullptr; }
   // The list that owns the document's embedded objects; readers put the objects they read there.
   // None: the reader keeps them with what it loaded.
-  virtual TVoObjectOwnerList* ObjectOwnerList() { return nullptr; }
 
   // ---- image export ----
   // The prepare hook: may give a name or veto the save. Returns false to veto.

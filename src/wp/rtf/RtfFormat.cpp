@@ -86,12 +86,14 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   options.IgnoreFonts = options.IgnoreFonts || FOptIgnoreFonts;
   options.IgnoreFontSize = options.IgnoreFontSize || FOptIgnoreFontSize;
   options.IgnoreBookmarks = options.IgnoreBookmarks || FOptNoBookmarks;
-  options.IgnoreGraphics = options.IgnoreGraphics || FOptNoImages;
+  options.IgnoreGraphics =
+      options.IgnoreGraphics || FOptNoImages || FLoadOptions.contains(TLoadOptions::loIgnoreGraphics);
   if (FOptCodePage > 0) options.CodePage = FOptCodePage;
   applyLoadOptions(options);
   TVoCharAttr* documentDefaults = FLoadBodyOnly ? nullptr : Document().DefaultTextAttr();
   options.DocumentDefaults = documentDefaults != nullptr;
   options.ObjectOwner = Document().ObjectOwnerList();
+  options.LoadPath = FLoadPath;
   TVoRTFReader reader(*props, dynamic_cast<TVoRTFStyleCollection*>(props->ParStyles()));
   reader.Options() = options;
   try {
@@ -110,6 +112,7 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   }
   for (const auto& [code, text] : FLast.Status) Document().StatusMessage(code, platform::utf8ToUtf16(text));
   for (const auto& p : FLast.Problems) FProblems.push_back(p);
+  for (TVoTextObjEx* image : FLast.Images) AddProcessedImage(image);
   if (FLast.Body) giveChain(*props, *block, std::move(FLast.Body));
   if (FLast.HasReportGroups) BuildReportGroups(*block);
   for (auto& b : FLast.Blocks) {

@@ -15,6 +15,8 @@
 
 namespace folion::wp {
 
+class TVoTextObjEx;
+
 // Block kinds and header/footer ranges as the document stores them.
 enum class TVoRTFBlockKind : std::uint8_t { Body = 0, Header = 1, Footer = 2, Footnote = 3, TextBox = 6 };
 enum class TVoRTFBlockRange : std::uint8_t {
@@ -46,13 +48,6 @@ struct TVoRTFReadBlock {
 struct TVoRTFReadSection {
   std::int32_t ID = 0;
   TVoRTFPageLayout Layout;
-};
-
-// Picture bytes as read; the image object in the text refers to it by IParam.
-struct TVoRTFReadPicture {
-  std::u16string Kind;  // "PNG", "JPG", "EMF", "WMF", "BMP", "PICT"; empty when unknown
-  std::vector<std::uint8_t> Data;
-  bool Broken = false;  // no usable data: shown as a placeholder
 };
 
 // Paragraph styles ("\s"), character styles ("\cs"), section ("\ds") and table ("\ts") styles; the
@@ -89,7 +84,8 @@ struct TVoRTFLoadResult {
   std::vector<TVoRTFReadBlock> Blocks;
   std::vector<TVoRTFReadSection> Sections;  // Sections[0] is the first section (ID 0)
   std::vector<std::pair<std::u16string, std::u16string>> Variables;
-  std::vector<TVoRTFReadPicture> Pictures;
+  // The image text objects placed, in order (observed; they belong to the paragraphs).
+  std::vector<TVoTextObjEx*> Images;
   std::vector<TVoRTFStyleInfo> Styles;
   // The RTF default font ("\deff", with its charset) and size that the document's default text
   // attributes take; only set for loads of a whole document.

@@ -202,6 +202,12 @@ void TVoRTFReader::reset() {
   FPict.reset();
   FObj = std::make_unique<ObjectState>();
   FIgnoreNextPict = false;
+  FObjProps.reset();
+  FShape.reset();
+  FBackImage.reset();
+  FImageCount = 0;
+  FLastImage = nullptr;
+  FHorzLine = {};
   FCollect.clear();
   FFootnoteCount = FTextBoxCount = 0;
   FElementName.clear();
@@ -435,20 +441,23 @@ void TVoRTFReader::handleWord(const Tok::Token& t, bool starred) {
     case A::PicScaleY:
     case A::PicCrop:
     case A::PicType:
-      if (FPict && f.Dest == TVoRDS::rdsPicture) {
-        PictState& p = *FPict;
-        const int n = std::clamp(v, -0x7FFFFF, 0x7FFFFF);
-        switch (e->ActionID) {
-          case A::PicW: p.W = n; break;
-          case A::PicH: p.H = n; break;
-          case A::PicWGoal: p.GoalW = n; break;
-          case A::PicHGoal: p.GoalH = n; break;
-          case A::PicScaleX: p.ScaleX = n; break;
-          case A::PicScaleY: p.ScaleY = n; break;
-          case A::PicCrop: p.Crop[static_cast<std::size_t>(std::clamp(e->DefaultValue, 0, 3))] = n; break;
-          default: p.Type = e->DefaultValue; break;
-        }
-      }
+    case A::PicBpp:
+    case A::PicProp:
+      pictureWord(*e, v);
+      return;
+    case A::ShpLeft:
+    case A::ShpTop:
+    case A::ShpRight:
+    case A::ShpBottom:
+    case A::ShpWrap:
+    case A::ShpPosProp:
+      shapeWord(*e, v);
+      return;
+    case A::ObjProp:
+      objectProperty(*e, v);
+      return;
+    case A::HorzLine:
+      horizontalLineWord(*e, v);
       return;
     case A::ListProp:
       listProperty(*e, v);

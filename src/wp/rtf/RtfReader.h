@@ -29,6 +29,7 @@ namespace folion::wp {
 class TVoRTFStyleCollection;
 class TVoRTFNumberStyleCollection;
 class TVoTextObjEx;
+class TVoObject;
 class TVoObjectOwnerList;
 
 // Destinations: what the text of a group means.
@@ -91,6 +92,9 @@ struct TVoRTFReaderOptions {
   // load result keeps them.
   TVoObjectOwnerList* ObjectOwner = nullptr;
   InputLimits Limits = InputLimits::defaults();
+  // The folder of the file being read: linked pictures are read from inside it, and only from
+  // there. Empty: no file is read.
+  std::u16string LoadPath;
 
   // Reads the format option words ("-nostyles," …) of a format name.
   void SetOptions(std::string_view optstr);
@@ -220,6 +224,26 @@ private:
   void insertStreamObject();
   // Where embedded objects read from the input go: the target's list, else the result's.
   TVoObjectOwnerList& embeddedObjectOwner();
+  // ---- pictures, shapes, horizontal lines (RtfReaderPictures.cpp) ----
+  struct ObjectProps;
+  struct ShapeState;
+  struct BackImage;
+  bool startPicture();
+  void pictureWord(const TVoRTFTagParams& e, int v);
+  void objectProperty(const TVoRTFTagParams& e, int v);
+  void shapeWord(const TVoRTFTagParams& e, int v);
+  void horizontalLineWord(const TVoRTFTagParams& e, int v);
+  void startShape();
+  void shapeEnd();
+  void shapePropertyDone(TVoRDS which);
+  bool pictureDestination(const TVoRTFTagParams& e, int v);
+  void pictureDestinationEnd(const Frame& child);
+  // A paragraph is finished: the background image waiting for it is applied and object words
+  // whose object never came are dropped.
+  void finishParagraphPictures(TParagraph& p);
+  void includePictureDone(FieldState& f);
+  std::unique_ptr<TVoObject> createEmbeddedObject(std::string_view ext);
+  void placeImage(std::unique_ptr<TVoTextObjEx> obj);
 
   // ---- styles (RtfReaderStyles.cpp) ----
   void styleEntryWord(const TVoRTFTagParams& e, int v);
@@ -317,6 +341,12 @@ private:
   std::u16string FElementName;
   int FShapeDepth = 0;
   bool FLastShpPictUnknown = false;
+  std::unique_ptr<ObjectProps> FObjProps;
+  std::unique_ptr<ShapeState> FShape;
+  std::unique_ptr<BackImage> FBackImage;
+  std::size_t FImageCount = 0;
+  TVoTextObjEx* FLastImage = nullptr;   // the image placed last, for INCLUDEPICTURE
+  std::array<int, 4> FHorzLine{};        // offsets, colour, width of the next horizontal line
   std::vector<TVoRTFStyleInfo> FStyleInfos;
   TVoRTFStyleInfo FStyleEntry;
   bool FInStyleEntry = false;

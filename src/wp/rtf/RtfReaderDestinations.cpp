@@ -311,6 +311,7 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       obj->SetName(name);
       obj->SetMode(64);
       obj->SetObjClass(u"TVoORTFTextBox");
+      if (FShape) FShape->TextBox = obj.get();  // sized and placed when the shape ends
       insertObject(std::move(obj), kObjectChar);
       openBlock(TVoRTFBlockKind::TextBox, TVoRTFBlockRange::Named, std::move(name), false);
       return;
@@ -371,14 +372,9 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       return startCollect(TVoRDS::rdsffdeftext, 0);
     case A::DstFfOther:
       return skip();
-    case A::DstPict: {
-      if (FOptions.IgnoreGraphics || FPict) return skip();
-      FPict = std::make_unique<PictState>();
-      fr.Dest = TVoRDS::rdsPicture;
-      fr.PictOwner = 1;
-      fr.Aux = static_cast<int>(FStack[FStack.size() - 2].Dest);
+    case A::DstPict:
+      if (!startPicture()) return skip();
       return;
-    }
     case A::DstShpPict:
       FLastShpPictUnknown = false;
       return;
@@ -386,6 +382,8 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       if (!FLastShpPictUnknown) return skip();
       return;
     case A::DstShp:
+      startShape();
+      return;
     case A::DstShpInst:
     case A::DstSp:
       fr.Dest = TVoRDS::rdsSkipText;
@@ -424,11 +422,13 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
     case A::DstUd:
       fr.Dest = static_cast<TVoRDS>(std::clamp(fr.Aux, 0, static_cast<int>(TVoRDS::rdsvoextradata)));
       return;
-    case A::DstQuillet:
-    case A::DstVoBinData:
     case A::DstBackImage:
     case A::DstPicName:
     case A::DstPicSource:
+      if (!pictureDestination(e, v)) return skip();
+      return;
+    case A::DstQuillet:
+    case A::DstVoBinData:
     case A::DstExtraData:
     case A::DstMergeVar:
     case A::DstMergePar:
@@ -487,6 +487,12 @@ void TVoRTFReader::fieldInstructionDone(FieldState& F) {
     if (rest.find("\\h") != std::string::npos) o->SetParams(u"\\h");
     insertObject(std::move(o), kObjectChar);
     F.KeepResult = false;
+  } else if (word == "INCLUDEPICTURE") {
+    // The picture the producing program showed stays; the field names the file it links.
+    F.IncludePicture = true;
+    F.IncludeArgs = rest;
+    F.ImagesAtStart = FImageCount;
+    F.KeepResult = true;
   } else if (word == "QUILLETOBJ") {
     quilletField(rest);
     F.KeepResult = false;
@@ -499,6 +505,7 @@ void TVoRTFReader::fieldInstructionDone(FieldState& F) {
 
 void TVoRTFReader::finishField(FieldState& F) {
   if (!F.InstDone) fieldInstructionDone(F);
+  if (F.IncludePicture && !F.Nested) includePictureDone(F);
   if (F.Nested || F.ClosePair == 0) return;
   const auto type = F.ClosePair == 1 ? TVoTextObjType::voobjHyperlink : TVoTextObjType::voobjMergeField;
   // The closing part goes where the result ended, in the flow the field started in.
@@ -506,35 +513,10 @@ void TVoRTFReader::finishField(FieldState& F) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// pictures
-
-void TVoRTFReader::finishPicture() {
-  std::unique_ptr<PictState> pict = std::move(FPict);
-  if (!pict) return;
-  static constexpr std::u16string_view kKinds[] = {u"", u"", u"BMP", u"EMF", u"PNG", u"JPG", u"PICT", u"WMF"};
-  TVoRTFReadPicture rp;
-  rp.Kind = std::u16string(kKinds[std::clamp(pict->Type, 0, 7)]);
-  rp.Data = std::move(pict->Data);
-  rp.Broken = rp.Data.empty() || rp.Kind.empty();
-  if (rp.Broken) problem("picture without usable data: shown as a placeholder");
-  FLastShpPictUnknown = rp.Kind.empty();
-  auto obj = std::make_unique<TVoTextObjEx>(TVoTextObjType::voobjImage);
-  long long w = pict->GoalW > 0 ? pict->GoalW : static_cast<long long>(pict->W) * 15;
-  long long h = pict->GoalH > 0 ? pict->GoalH : static_cast<long long>(pict->H) * 15;
-  w = w * std::clamp(pict->ScaleX, 1, 10000) / 100;
-  h = h * std::clamp(pict->ScaleY, 1, 10000) / 100;
-  obj->SetWidth(static_cast<std::int32_t>(std::clamp<long long>(w, 0, 0x7FFFFF)));
-  obj->SetHeight(static_cast<std::int32_t>(std::clamp<long long>(h, 0, 0x7FFFFF)));
-  obj->SetObjClass(rp.Kind);
-  obj->SetIParam(static_cast<std::int32_t>(FResult.Pictures.size()));
-  FResult.Pictures.push_back(std::move(rp));
-  insertObject(std::move(obj), kObjectChar);
-}
-
-// ---------------------------------------------------------------------------------------------
 // group ends
 
 void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
+  if (FShape && FShape->FrameIndex == FStack.size()) shapeEnd();
   if (objectGroupEnd(child, parent)) return;
   if (child.FieldIndex >= 0 && static_cast<std::size_t>(child.FieldIndex) < FFields.size()) {
     while (FFields.size() > static_cast<std::size_t>(child.FieldIndex) + 1) {
@@ -556,6 +538,11 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
     } else {
       FPict.reset();
     }
+    return;
+  }
+  if (child.Dest == TVoRDS::rdsPicName || child.Dest == TVoRDS::rdsPicSource ||
+      (child.Dest == TVoRDS::rdsAnyString && child.Aux == kBackImageGroup)) {
+    if (child.Dest != parent.Dest || child.Aux != parent.Aux) pictureDestinationEnd(child);
     return;
   }
   if (child.InStyleEntry && !parent.InStyleEntry) {
@@ -684,6 +671,8 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       return;
     case TVoRDS::rdsShpSN:
     case TVoRDS::rdsShpSV:
+      shapePropertyDone(child.Dest);
+      return;
     case TVoRDS::rdsVoTable:
       FCollect.clear();
       return;

@@ -4,6 +4,7 @@
 
 #include "wp/rtf/RtfReader.h"
 
+#include "wp/rtf/RtfPictureState.h"
 #include "wp/rtf/RtfReaderState.h"
 #include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/textobjects/TextObj.h"
@@ -256,6 +257,7 @@ void TVoRTFReader::insertStreamObject() {
   if (!s.Pending) return;
   FIgnoreNextPict = false;
   s.ReplacesPicture = false;
+  FObjProps.reset();  // the picture words pending were this object's, not a later picture's
   auto obj = std::make_unique<TVoTextObjEx>(TVoTextObjType::voobjCustom);
   obj->SetObjectOwner(&embeddedObjectOwner());
   TVoObject* embedded = obj->SetObjRef(std::move(s.Pending));

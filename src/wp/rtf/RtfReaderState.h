@@ -3,6 +3,7 @@
 // fields and pictures. Private to the reader's sources.
 
 #include "wp/rtf/RtfReader.h"
+#include "wp/rtf/RtfPictureState.h"
 #include "platform/text/CodePage.h"
 
 #include "wp/model/textobjects/VoObject.h"
@@ -113,6 +114,9 @@ struct TVoRTFReader::FieldState {
   bool FormField = false;
   int ClosePair = 0;    // 1 hyperlink, 2 merge field
   std::u16string Name, DefText;
+  bool IncludePicture = false;  // INCLUDEPICTURE: a linked image once the field ends
+  std::string IncludeArgs;      // its instruction after the field name
+  std::size_t ImagesAtStart = 0;
 };
 
 struct TVoRTFReader::PictState {
@@ -122,6 +126,9 @@ struct TVoRTFReader::PictState {
   int W = 0, H = 0, GoalW = 0, GoalH = 0, ScaleX = 100, ScaleY = 100;
   std::array<int, 4> Crop{};
   bool Binary = false;
+  bool DeviceBitmap = false;  // "\wbitmap": rows of a device bitmap without a header
+  bool Background = false;    // inside "\voparpic": the paragraph's background image
+  int Rotation = 0;           // "\shprotation", degrees
 };
 
 // Own object data, named binary data and the properties written before inline objects.

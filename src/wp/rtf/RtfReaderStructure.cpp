@@ -100,6 +100,7 @@ TParagraph& TVoRTFReader::textParagraph() {
 }
 
 void TVoRTFReader::applyParState(TParagraph& p, const ParState& s) {
+  finishParagraphPictures(p);
   for (const auto& [code, value] : s.Attrs) p.ASet(code, value);
   for (const auto& [pos, packed] : s.Tabs)
     p.TabstopAdd(pos, static_cast<TTabKind>(packed & 0xFF), static_cast<TTabFill>((packed >> 8) & 0xFF), packed >> 16);

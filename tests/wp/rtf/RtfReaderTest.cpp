@@ -373,12 +373,15 @@ TEST(RtfReader, Pictures) {
                 "{\\pict\\jpegblip\\bin4 \x01}\x02{}c{\\pict\\wmetafile8 }"
                 "{\\*\\shppict{\\pict\\emfblip 0100}}{\\nonshppict{\\pict\\wmetafile8 0100}}"));
   EXPECT_EQ(l.tree(), "P(a{img}b{img}c{img}{img})");
-  ASSERT_EQ(l.result.Pictures.size(), 4u);
-  EXPECT_EQ(l.result.Pictures[0].Kind, u"PNG");
-  EXPECT_EQ(l.result.Pictures[0].Data, (std::vector<std::uint8_t>{0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a}));
-  EXPECT_EQ(l.result.Pictures[1].Data, (std::vector<std::uint8_t>{0x01, '}', 0x02, '{'}));
-  EXPECT_TRUE(l.result.Pictures[2].Broken);  // no data: a placeholder
-  EXPECT_EQ(l.result.Pictures[3].Kind, u"EMF");
+  ASSERT_EQ(l.result.Images.size(), 4u);
+  auto embedded = [&](std::size_t i) { return l.result.Images[i]->ObjRef(); };
+  ASSERT_TRUE(embedded(0) && embedded(1) && embedded(2) && embedded(3));
+  EXPECT_EQ(embedded(0)->FAFileExtension, u"PNG");
+  EXPECT_EQ(embedded(0)->Data(), std::string("\x89\x50\x4e\x47\x0d\x0a\x1a"));
+  EXPECT_EQ(embedded(1)->Data(), std::string("\x01}\x02{"));
+  // no data: a placeholder
+  EXPECT_TRUE(l.result.Images[2]->Frame() & frameMask(TVoTextObjFrame::voframeCrossedOut));
+  EXPECT_EQ(embedded(3)->FAFileExtension, u"EMF");
   auto* img = dynamic_cast<TVoTextObjEx*>(l.first().GetObjectRef(1));
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->Width(), 150);
@@ -393,7 +396,7 @@ TEST(RtfReader, ShapesAndTextBoxes) {
   ASSERT_EQ(l.result.Blocks.size(), 1u);
   EXPECT_EQ(l.result.Blocks[0].Kind, TVoRTFBlockKind::TextBox);
   EXPECT_EQ(rtftest::describeBlock(l.result.Blocks[0]), "P(box text)");
-  EXPECT_EQ(l.result.Pictures.size(), 1u);
+  EXPECT_EQ(l.result.Images.size(), 1u);
 }
 
 // ---- document info and styles ----

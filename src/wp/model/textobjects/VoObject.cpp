@@ -283,6 +283,7 @@ bool TVoObject::LoadVCL(platform::ByteStream& data, bool CreateNewName, const In
     FLoadedExt.clear();
     FLoadStreamDone = true;
     if (CreateNewName) MakeUniqueName();
+    AfterLoadStream();
     return true;
   }
   // From here the stream claims to be ours: every part must be there.
@@ -304,6 +305,7 @@ bool TVoObject::LoadVCL(platform::ByteStream& data, bool CreateNewName, const In
   FLoadStreamDone = !ext.empty();
   if (CreateNewName) MakeUniqueName();
   if (!FLoadStreamDone && !FStreamName.empty()) LoadStreamFromDocument(limits);
+  AfterLoadStream();
   return true;
 }
 

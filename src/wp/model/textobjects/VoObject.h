@@ -59,6 +59,9 @@ public:
   virtual void SaveToStream(platform::ByteStream& dest) const;
   virtual bool LoadFromStream(platform::ByteStream& source);
   virtual void BeforeLoadStream() {}
+  // After LoadVCL has put new data in place: classes that derive state from their data
+  // (an image's format and size) read it again.
+  virtual void AfterLoadStream() {}
   virtual void BeforeSave() {}
   virtual void AfterSave() {}
   // Size of the contents in twips; false when the object has none of its own.
