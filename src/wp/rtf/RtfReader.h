@@ -85,7 +85,7 @@ struct TVoRTFReaderOptions {
   bool IgnoreKeepN = false;        // "-ignorekeepn": "\keepn" is ignored
   // What the framework's load options (and base option words) leave out.
   bool IgnoreListTable = false;          // "-nonumstyles", loIgnoreListTable: "\listtable" skipped
-  bool IgnoreOldStyleListTable = false;  // loIgnoreOldStyleListTable: "\pnseclvl" skipped
+  bool IgnoreOldStyleListTable = false;  // loIgnoreOldStyleListTable: "\pnseclvl" (not read yet either way)
   bool IgnoreNumberDefs = false;         // loIgnoreNumberDefs: "\pn" skipped
   bool IgnoreQuilletObjects = false;     // "\quillet" skipped: the picture written after it is read
   bool IgnorePageFrame = false;          // the page-border words are ignored
