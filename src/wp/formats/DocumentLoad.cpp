@@ -32,7 +32,13 @@ void applyLayout(TVoRTFSectionProps& s, const TVoRTFPageLayout& l) {
 
 // What the RTF reader found about the document: page settings per section and variables.
 void takeRtfDocumentSettings(TVoRTFDataCollectionBase& doc, const TVoRTFLoadResult& r) {
+  if (r.PrintHeaderFooterInPageMargins) doc.Header().FPrintHeaderFooterInPageMargins = *r.PrintHeaderFooterInPageMargins;
   for (const TVoRTFReadSection& section : r.Sections) {
+    if (!r.HasPageLayout) {
+      // The document keeps its page layout; later sections still start where the file has them.
+      if (section.ID > 0) doc.GetSectionProps(section.ID);
+      continue;
+    }
     if (section.ID <= 0) {
       applyLayout(doc.Header(), section.Layout);
       continue;
@@ -54,10 +60,12 @@ void takeRtfDocumentSettings(TVoRTFDataCollectionBase& doc, const TVoRTFLoadResu
 }  // namespace
 
 void loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, std::string_view format,
-                  std::u16string_view fileName, const TQuilletBasicEnviroment& registry) {
+                  std::u16string_view fileName, const TQuilletBasicEnviroment& registry,
+                  const TLoadOptionSet& loadOptions) {
   TVoDocumentIO io(doc);  // the framework's seam over the document
   TVoLoadRequest request;
   request.FormatName = format.empty() ? std::string("AUTO") : std::string(format);
+  request.LoadOptions = loadOptions;
   request.FilenameAndPath = std::u16string(fileName);
   request.AfterLoad = [&doc](TVoCustomTextReader& reader, IVoParagraphBlock*& block) {
     if (!block) return;

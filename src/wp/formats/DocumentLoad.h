@@ -5,6 +5,7 @@
 // reader found about the document itself (page settings of the sections, variables) is taken
 // over too.
 
+#include "wp/io/IOOptions.h"
 #include "platform/core/Errors.h"
 
 #include <string>
@@ -28,8 +29,10 @@ public:
 };
 
 // `format` is a format name with option words ("RTF-nostyles,"), empty or "AUTO" to choose by
-// content and extension; `fileName` gives the extension and the load path.
+// content and extension; `fileName` gives the extension and the load path; `loadOptions` are the
+// framework's load options for the reader.
 void loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, std::string_view format,
-                  std::u16string_view fileName, const TQuilletBasicEnviroment& registry);
+                  std::u16string_view fileName, const TQuilletBasicEnviroment& registry,
+                  const TLoadOptionSet& loadOptions = {});
 
 }  // namespace folion::wp::formats

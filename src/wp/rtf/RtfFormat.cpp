@@ -73,6 +73,22 @@ void TVoRTFFormatReader::applyLoadOptions(TVoRTFReaderOptions& o) const {
   o.NoParNames = o.NoParNames || FOptNoParNames;
   o.NoPageBreaks = o.NoPageBreaks || FOptNoPageBreaks;
   o.IgnoreKeepN = o.IgnoreKeepN || FOptIgnoreKeepN;
+  o.IgnoreHeaderFooter = o.IgnoreHeaderFooter || lo(TLoadOptions::loIgnoreHeaderFooter);
+  o.DontAddFonts = o.DontAddFonts || lo(TLoadOptions::loIgnoreFonts);
+  o.IgnoreFontSize = o.IgnoreFontSize || lo(TLoadOptions::loIgnoreFontSize);
+  // The base parser lets "-usenumstyles," take back "-nonumstyles,".
+  o.IgnoreListTable = o.IgnoreListTable || FOptNoNumStyles || lo(TLoadOptions::loIgnoreListTable);
+  o.KeepListText = o.KeepListText || FOptNoNumStyles || lo(TLoadOptions::loDontIgnoreNumberText);
+  o.IgnoreOldStyleListTable = o.IgnoreOldStyleListTable || lo(TLoadOptions::loIgnoreOldStyleListTable);
+  o.IgnoreNumberDefs = o.IgnoreNumberDefs || lo(TLoadOptions::loIgnoreNumberDefs);
+  o.IgnoreQuilletObjects = o.IgnoreQuilletObjects || lo(TLoadOptions::loIgnoreQuilletObjects);
+  o.IgnorePageFrame = o.IgnorePageFrame || lo(TLoadOptions::loIgnorePageFrame);
+  o.IgnoreDefaultTabstop = o.IgnoreDefaultTabstop || lo(TLoadOptions::loIgnoreDefaultTabstop);
+  o.NoPageInfo = o.NoPageInfo || FOptNoPageInfo || FLoadBodyOnly || lo(TLoadOptions::loIgnorePageSize);
+  o.NoVariables = o.NoVariables || FOptNoVariables || FOptDontAddRTFVariables ||
+                  lo(TLoadOptions::loDontLoadRTFVariables) || lo(TLoadOptions::loDontAddRTFVariables);
+  o.PrintHeaderFooterParameter = o.PrintHeaderFooterParameter || lo(TLoadOptions::loPrintHeaderFooterParameter);
+  o.NoRTFStartTags = o.NoRTFStartTags || lo(TLoadOptions::loNoRTFStartTags);
 }
 
 IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,11 @@ struct TVoRTFLoadResult {
   std::vector<TVoRTFReadBlock> Blocks;
   std::vector<TVoRTFReadSection> Sections;  // Sections[0] is the first section (ID 0)
   std::vector<std::pair<std::u16string, std::u16string>> Variables;
+  // False when the page layout was not to be taken ("-nopageinfo" and the like): the target
+  // keeps its own page size, margins and default tab.
+  bool HasPageLayout = true;
+  // "\voprheadfoot" when the load takes it: headers and footers print inside the page margins.
+  std::optional<bool> PrintHeaderFooterInPageMargins;
   // The image text objects placed, in order (observed; they belong to the paragraphs).
   std::vector<TVoTextObjEx*> Images;
   std::vector<TVoRTFStyleInfo> Styles;

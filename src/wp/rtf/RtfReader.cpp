@@ -31,7 +31,8 @@ void TVoRTFReaderOptions::SetOptions(std::string_view optstr) {
   if (has("-noparstyles,")) NoParStyles = true;
   if (has("-parasnewline,")) ParAsNewLine = true;
   if (has("-singlelevelbookmarks,")) SingleLevelBookmarks = true;
-  if (has("-nonumstyles,")) KeepListText = true;
+  // "-usenumstyles," takes back "-nonumstyles,".
+  if (has("-nonumstyles,") && !has("-usenumstyles,")) KeepListText = IgnoreListTable = true;
   if (has("-onlyusedstyles,")) OnlyAddUsedStyles = true;
   if (has("-dontoverwritestyles,")) DontOverwriteStyles = true;
   if (has("-dontuseparstyles,")) DontUseParStyles = true;
@@ -173,6 +174,7 @@ TVoRTFLoadResult TVoRTFReader::Parse(std::string_view data) {
 void TVoRTFReader::reset() {
   FResult = TVoRTFLoadResult{};
   FResult.WrittenByQuilletVersion = FOptions.PresetQuilletVersion;
+  FResult.HasPageLayout = !FOptions.NoPageInfo;
   FStack.clear();
   FStack.reserve(64);
   FIgnoredDepth = 0;

@@ -83,6 +83,17 @@ struct TVoRTFReaderOptions {
   bool NoParNames = false;         // "-noparnames": "\voparname" groups are skipped
   bool NoPageBreaks = false;       // "-nopagebreaks": "\page" is ignored
   bool IgnoreKeepN = false;        // "-ignorekeepn": "\keepn" is ignored
+  // What the framework's load options (and base option words) leave out.
+  bool IgnoreListTable = false;          // "-nonumstyles", loIgnoreListTable: "\listtable" skipped
+  bool IgnoreOldStyleListTable = false;  // loIgnoreOldStyleListTable: "\pnseclvl" (not read yet either way)
+  bool IgnoreNumberDefs = false;         // loIgnoreNumberDefs: "\pn" skipped
+  bool IgnoreQuilletObjects = false;     // "\quillet" skipped: the picture written after it is read
+  bool IgnorePageFrame = false;          // the page-border words are ignored
+  bool IgnoreDefaultTabstop = false;     // "\deftab" is ignored
+  bool NoPageInfo = false;  // "-nopageinfo", loIgnorePageSize, body-only: the target keeps its page layout
+  bool DontAddFonts = false;   // loIgnoreFonts: fonts map to the document's fonts, none is added
+  bool NoVariables = false;    // info items, user properties and named data do not become variables
+  bool PrintHeaderFooterParameter = false;  // "\voprheadfoot" sets the document's parameter
   // Stored for the field and picture code: "-hieditfields", "-readqlt4fields", "-callrequesthttpimage".
   bool HiEditFields = false;
   bool ReadQLT4Fields = false;

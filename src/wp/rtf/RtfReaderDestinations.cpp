@@ -8,6 +8,7 @@
 #include "wp/model/styles/StyleCollection.h"
 #include "wp/model/textobjects/TextObj.h"
 #include "platform/text/CaseMapping.h"
+#include "platform/text/CaseMapping.h"
 #include "platform/text/Utf.h"
 
 #include <string>
@@ -151,7 +152,13 @@ void TVoRTFReader::finishFontEntry() {
   FontEntry fe;
   fe.Charset = charset;
   fe.CodePage = cp;
-  if (!uname.empty()) fe.DocFont = FProps.AddFontName(uname);
+  if (!uname.empty() && (FOptions.DontAddFonts || FOptions.IgnoreFonts)) {
+    // Only fonts the document already has are mapped.
+    for (int i = 0; i < FProps.GetFontMaxAnz() && fe.DocFont < 0; ++i)
+      if (platform::equalsIgnoreCase(FProps.GetFontName(i), uname)) fe.DocFont = i;
+  } else if (!uname.empty()) {
+    fe.DocFont = FProps.AddFontName(uname);
+  }
   if (fe.DocFont < 0) fe.DocFont = -1;
   if (static_cast<std::size_t>(nr) >= FFonts.size()) FFonts.resize(static_cast<std::size_t>(nr) + 1);
   FFonts[static_cast<std::size_t>(nr)] = fe;
@@ -240,6 +247,8 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       fr.InStyleEntry = false;
       return;
     case A::DstListTable:
+      if (FOptions.IgnoreListTable) return skip();
+      [[fallthrough]];
     case A::DstListOverrideTable:
     case A::DstList:
     case A::DstListLevel:
@@ -248,6 +257,8 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       if (listDestination(e)) return;
       return skip();
     case A::DstPn:
+      if (FOptions.IgnoreNumberDefs) return skip();
+      [[fallthrough]];
     case A::DstPnText:
       if (listDestination(e)) return;
       return skip();
@@ -615,7 +626,8 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       }
       std::u16string v = value;
       while (!v.empty() && v.back() == u';') v.pop_back();
-      if (!name.empty() && FResult.Variables.size() < FOptions.Limits.maxEntries) FResult.Variables.emplace_back(name, v);
+      if (!name.empty() && !FOptions.NoVariables && FResult.Variables.size() < FOptions.Limits.maxEntries)
+        FResult.Variables.emplace_back(name, v);
       return;
     }
     case TVoRDS::rdsInfoItemName:

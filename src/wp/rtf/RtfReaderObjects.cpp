@@ -65,6 +65,7 @@ bool TVoRTFReader::objectDestination(const TVoRTFTagParams& e, int v) {
   };
   switch (e.ActionID) {
     case A::DstQuillet:
+      if (FOptions.IgnoreQuilletObjects) return false;
       startHex(TVoRDS::rdsQLTObject);
       return true;
     case A::DstExtraData:
@@ -173,6 +174,8 @@ bool TVoRTFReader::objectWord(const TVoRTFTagParams& e, int v) {
         if (inText && flow().BlockIndex < 0) FPageBreakPending = true;
       } else if (e.Name == "vospecialhf") {
         FObj->SpecialHF = true;
+      } else if (e.Name == "voprheadfoot") {
+        if (FOptions.PrintHeaderFooterParameter) FResult.PrintHeaderFooterInPageMargins = v != 0;
       } else if (e.Name == "voresoutl") {
         FResult.Sections.back().Layout.ResetOutlineNumbers = v != 0;
       }
@@ -188,7 +191,7 @@ bool TVoRTFReader::objectWord(const TVoRTFTagParams& e, int v) {
       // head 1, foot 2, top 3, bottom 4, left 5, right 6 set that bit. Only a side switches the
       // frame on: word processors write "\pgbrdrhead\pgbrdrfoot" into documents without any
       // page border, where they only say what a border would enclose.
-      if (e.DefaultValue >= 1 && e.DefaultValue <= 6) {
+      if (e.DefaultValue >= 1 && e.DefaultValue <= 6 && !FOptions.IgnorePageFrame) {
         FLayout.PageFrame |= (e.DefaultValue >= 3 ? 1 : 0) | (1 << e.DefaultValue);
         FResult.Sections.back().Layout.PageFrame = FLayout.PageFrame;
       }
@@ -378,7 +381,7 @@ bool TVoRTFReader::objectGroupEnd(const Frame& child, const Frame& parent) {
         problem("named binary data without a name is dropped");
         return true;
       }
-      if (FResult.BinaryData.size() >= FOptions.Limits.maxEntries) return true;
+      if (FOptions.NoVariables || FResult.BinaryData.size() >= FOptions.Limits.maxEntries) return true;
       FResult.BinaryData.push_back({std::move(s.BinName), std::move(bytes)});
       s.BinName.clear();
       return true;

@@ -404,7 +404,9 @@ void TVoRTFReader::pageLayoutWord(const TVoRTFTagParams& e, int v, bool sectionD
     case A::MargB: L.MarginBottom = t; break;
     case A::HeaderY: L.HeaderY = t; break;
     case A::FooterY: L.FooterY = t; break;
-    case A::DefTab: L.DefaultTab = t; break;
+    case A::DefTab:
+      if (!FOptions.IgnoreDefaultTabstop) L.DefaultTab = t;
+      break;
     case A::Landscape: L.Landscape = true; break;
     case A::FacingP: L.FacingPages = v != 0; break;
     case A::TitlePg: L.TitlePage = v != 0; break;
