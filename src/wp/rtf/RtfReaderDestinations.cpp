@@ -19,13 +19,6 @@ using A = TVoRTFActionID;
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return std::string(s.substr(b, e - b));
-}
-
 std::string upperAscii(std::string_view s) {
   std::string r(s);
   for (auto& c : r)
@@ -140,8 +133,8 @@ void TVoRTFReader::finishFontEntry() {
   else if (charset == 1) cp = FOptions.CodePage > 0 ? FOptions.CodePage : FDocCodePage;
   else if (charset > 2) cp = platform::codePageFromCharset(charset);
   if (cp > 0 && cp != platform::kCodePageSymbol && !platform::CodePage::isSupported(cp)) cp = 1252;
-  std::string name = trimmed(raw);
-  if (auto p = name.find("(CV)"); p != std::string::npos) name = trimmed(name.substr(0, p));
+  std::string name = trimmedGroupText(raw);
+  if (auto p = name.find("(CV)"); p != std::string::npos) name = trimmedGroupText(name.substr(0, p));
   while (!name.empty() && (name.back() == '$' || name.back() == ';')) name.pop_back();
   const int nameCp = cp > 0 && cp != platform::kCodePageSymbol ? cp : FDocCodePage;
   std::u16string uname;
@@ -459,11 +452,11 @@ void TVoRTFReader::fieldInstructionDone(FieldState& F) {
     F.KeepResult = true;
     return;
   }
-  const std::string inst = trimmed(F.Inst);
+  const std::string inst = trimmedGroupText(F.Inst);
   std::size_t sp = 0;
   while (sp < inst.size() && inst[sp] != ' ') ++sp;
   const std::string word = upperAscii(inst.substr(0, sp));
-  const std::string rest = trimmed(std::string_view(inst).substr(sp));
+  const std::string rest = trimmedGroupText(std::string_view(inst).substr(sp));
   auto u16 = [](std::string_view s) { return platform::utf8ToUtf16(s); };
   if (word == "HYPERLINK") {
     auto o = pairPart(TVoTextObjType::voobjHyperlink, {}, true);
@@ -595,7 +588,7 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       static constexpr std::u16string_view kNames[] = {u"title",   u"subject", u"author",  u"keywords",
                                                        u"operator", u"comment", u"comment", u"manager",
                                                        u"company", u"category", u"hlinkbase"};
-      const std::u16string value = platform::utf8ToUtf16(trimmed(FCollect));
+      const std::u16string value = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       std::u16string name;
       if (child.Aux >= 0 && child.Aux <= 10) name = std::u16string(kNames[child.Aux]);
@@ -631,11 +624,11 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       return;
     }
     case TVoRDS::rdsInfoItemName:
-      FPropName = platform::utf8ToUtf16(trimmed(FCollect));
+      FPropName = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       return;
     case TVoRDS::rdsBookmark: {
-      std::u16string name = platform::utf8ToUtf16(trimmed(FCollect));
+      std::u16string name = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       if (parent.Dest != TVoRDS::rdsNorm) return;
       const bool start = child.Aux == 1;
@@ -655,7 +648,7 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       return;
     }
     case TVoRDS::rdsffname:
-      if (!FFields.empty()) FFields.back().Name = platform::utf8ToUtf16(trimmed(FCollect));
+      if (!FFields.empty()) FFields.back().Name = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       return;
     case TVoRDS::rdsffdeftext:
@@ -663,14 +656,14 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       FCollect.clear();
       return;
     case TVoRDS::rdsParName: {
-      const std::u16string name = platform::utf8ToUtf16(trimmed(FCollect));
+      const std::u16string name = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       if (!name.empty()) writablePar().set(voat::PAR_NAME, FProps.AStringToNumber(name));
       return;
     }
     case TVoRDS::rdsCellName:
     case TVoRDS::rdsCellCommand: {
-      const std::u16string name = platform::utf8ToUtf16(trimmed(FCollect));
+      const std::u16string name = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       if (!name.empty())
         writablePar().set(child.Dest == TVoRDS::rdsCellName ? voat::PAR_NAME : voat::PAR_COMMAND,
@@ -678,7 +671,7 @@ void TVoRTFReader::groupEnd(Frame& child, Frame& parent) {
       return;
     }
     case TVoRDS::rdsElementName:
-      FElementName = platform::utf8ToUtf16(trimmed(FCollect));
+      FElementName = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       return;
     case TVoRDS::rdsShpSN:

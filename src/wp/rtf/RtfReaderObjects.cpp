@@ -22,13 +22,6 @@ using A = TVoRTFActionID;
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return std::string(s.substr(b, e - b));
-}
-
 // The class name of an object stream's header; false when the bytes do not start with one.
 bool streamClassName(std::string_view bytes, std::string& name) {
   if (bytes.size() < 4) return false;
@@ -286,10 +279,10 @@ void TVoRTFReader::insertStreamObject() {
 
 void TVoRTFReader::quilletField(std::string_view rest) {
   ObjectState& s = *FObj;
-  std::string r = trimmed(rest);
+  std::string r = trimmedGroupText(rest);
   const std::size_t sp = r.find(' ');
   std::u16string name = platform::utf8ToUtf16(r.substr(0, sp));
-  std::u16string params = sp == std::string::npos ? std::u16string() : platform::utf8ToUtf16(trimmed(r.substr(sp)));
+  std::u16string params = sp == std::string::npos ? std::u16string() : platform::utf8ToUtf16(trimmedGroupText(r.substr(sp)));
   auto o = std::make_unique<TVoTextObjEx>(TVoTextObjType::voobjCustom);
   char16_t placeholder = kObjectChar;
   if (s.PairClose || s.PairOpen) {
@@ -370,7 +363,7 @@ bool TVoRTFReader::objectGroupEnd(const Frame& child, const Frame& parent) {
       FCollect.clear();
       return true;
     case TVoRDS::rdsVoBinName:
-      s.BinName = platform::utf8ToUtf16(trimmed(FCollect));
+      s.BinName = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       return true;
     case TVoRDS::rdsVoBinDataHex: {
@@ -387,14 +380,14 @@ bool TVoRTFReader::objectGroupEnd(const Frame& child, const Frame& parent) {
       return true;
     }
     case TVoRDS::rdsMergeVar: {
-      std::u16string name = platform::utf8ToUtf16(trimmed(FCollect));
+      std::u16string name = platform::utf8ToUtf16(trimmedGroupText(FCollect));
       FCollect.clear();
       if (!name.empty() && FResult.MergeVariables.size() < FOptions.Limits.maxEntries)
         FResult.MergeVariables.push_back(std::move(name));
       return true;
     }
     case TVoRDS::rdsMergePar: {
-      const std::string text = trimmed(FCollect);
+      const std::string text = trimmedGroupText(FCollect);
       FCollect.clear();
       if (parent.Dest != TVoRDS::rdsNorm) return true;
       TParagraph& p = textParagraph();

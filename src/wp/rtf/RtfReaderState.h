@@ -10,8 +10,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace folion::wp {
+
+// Group texts (names, instructions, values) without the blanks and control bytes around them.
+inline std::string trimmedGroupText(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+  return std::string(s.substr(b, e - b));
+}
 
 // Paragraph properties collected in a group; applied when the paragraph ends.
 struct TVoRTFReader::ParState {

@@ -26,15 +26,7 @@ namespace {
 
 std::string wrap(std::string_view body) { return "{\\rtf1\\ansi " + std::string(body) + "}"; }
 
-// The canonical dump of RTF loaded into a document the way files are loaded.
-std::string dumpOf(const std::string& rtf) {
-  TQuilletBasicEnviroment registry;
-  formats::registerBuiltinFormats(registry);
-  platform::ReadOnlyMemoryStream in(rtf);
-  TVoRTFDataCollectionBase doc;
-  formats::loadDocument(doc, in, "", u"x.rtf", registry);
-  return dump::dumpDocument(doc);
-}
+std::string dumpOf(const std::string& rtf) { return rtftest::loadedDocumentDump(rtf, ""); }
 
 // A read with its own numbering and paragraph style collections; number texts after a
 // renumbering pass.

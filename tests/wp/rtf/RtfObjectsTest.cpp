@@ -357,14 +357,7 @@ TEST_F(RtfObjects, TargetWithoutObjectListGetsNoDanglingReferences) {
 
 // ---- through the format registry into a document ----
 
-std::string loadedDump(const std::string& rtf) {
-  TQuilletBasicEnviroment registry;
-  formats::registerBuiltinFormats(registry);
-  platform::ReadOnlyMemoryStream in(rtf);
-  TVoRTFDataCollectionBase doc;
-  formats::loadDocument(doc, in, "RTF", u"x.rtf", registry);
-  return dump::dumpDocument(doc);
-}
+std::string loadedDump(const std::string& rtf) { return rtftest::loadedDocumentDump(rtf); }
 
 TEST_F(RtfObjects, DocumentGetsObjectsDataBandsAndFrame) {
   const std::string dump = loadedDump(wrap(

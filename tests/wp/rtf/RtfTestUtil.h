@@ -3,15 +3,31 @@
 // text ("P(..)" paragraph, "T[R[C(..)C(..)]]" table, "{Name}" objects) and helpers to read back
 // character formatting.
 
+#include "wp/dump/DocumentDump.h"
+#include "wp/formats/BuiltinFormats.h"
+#include "wp/formats/DocumentLoad.h"
+#include "wp/io/BasicEnviroment.h"
 #include "wp/model/attributes/RTFProps.h"
+#include "wp/model/document/DataCollection.h"
 #include "wp/model/textobjects/TextObj.h"
 #include "wp/rtf/RtfReader.h"
+#include "platform/io/ByteStream.h"
 #include "platform/text/Utf.h"
 
 #include <string>
 #include <string_view>
 
 namespace folion::wp::rtftest {
+
+// The canonical dump of RTF loaded into a new document the way files are loaded.
+inline std::string loadedDocumentDump(const std::string& rtf, std::string_view format = "RTF") {
+  TQuilletBasicEnviroment registry;
+  formats::registerBuiltinFormats(registry);
+  platform::ReadOnlyMemoryStream in(rtf);
+  TVoRTFDataCollectionBase doc;
+  formats::loadDocument(doc, in, std::string(format), u"x.rtf", registry);
+  return dump::dumpDocument(doc);
+}
 
 inline std::string parText(const TParagraph& p) {
   std::u16string out;
