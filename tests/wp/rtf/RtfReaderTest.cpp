@@ -262,6 +262,7 @@ TEST(RtfReader, Tables) {
       {"\\trowd\\cellx1000\\cellx2000 n1\\cell n2\\cell\\row", "T[R[C(n1)C(n2)]]P()"},
       {"\\trowd\\cellx1000\\cellx2000\\pard n1\\cell n2\\cell\\row x", "T[R[C(n1)C(n2)]]P(x)"},
       {"\\trowd\\cellx1000\\cellx2000 n1\\cell\\cell\\row", "T[R[C(n1)C()]]P()"},
+      {"\\trowd\\cellx1000\\cellx2000 n1\\cell n2\\cell\\trowd\\cellx1000\\cellx2000\\row", "T[R[C(n1)C(n2)]]P()"},
       {"\\trowd\\cellx1000 a\\par b\\cell\\row", "T[R[C(a|P(b))]]P()"},
       {"\\trowd\\cellx1000 a\\cell\\row\\trowd\\cellx1000 b\\cell\\row\\pard x", "T[R[C(a)]R[C(b)]]P(x)"},
       {"before\\par\\trowd\\cellx1000\\pard a\\cell\\row", "P(before)T[R[C(a)]]P()"},
