@@ -113,6 +113,7 @@ struct TVoRTFReader::TableLevel {
   int TableWidth = -1;
   TVoRTFRowDef Def;
   bool DefFresh = false;  // a \trowd was read since the last row ended
+  bool RowImplied = false;  // the open row was started by text without \intbl
 };
 
 struct TVoRTFReader::FieldState {

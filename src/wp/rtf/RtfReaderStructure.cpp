@@ -51,7 +51,14 @@ int borderFlag(int side) { return side == 9 ? 0x0F : (side >= 0 && side < 9 ? (1
 
 int TVoRTFReader::requiredDepth() const {
   const ParState& s = par();
-  if (!s.InTable) return 0;
+  if (!s.InTable) {
+    // Many writers leave out "\intbl": text under a row definition that no "\row" has ended yet
+    // is read as a cell of that row, unless "\intbl" text opened the row and "\pard" left it.
+    const Flow& f = *FFlows[FCurFlow];
+    if (f.Tables.empty()) return 0;
+    const TableLevel& L = f.Tables.front();
+    return L.DefFresh && (!L.Row || L.RowImplied) ? 1 : 0;
+  }
   return std::clamp(std::max(s.Itap, 1), 1, kMaxTableDepth);
 }
 
@@ -203,6 +210,7 @@ void TVoRTFReader::openRow(int level) {
     FPageBreakPending = false;
   }
   L.Row = L.Table->AppendChild(std::move(r));
+  L.RowImplied = level == 1 && !par().InTable;
   L.CellCount = 0;
   if (L.TableWidth < 0 && width > 0) L.TableWidth = width;
 }

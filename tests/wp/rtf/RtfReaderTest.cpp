@@ -258,6 +258,19 @@ TEST(RtfReader, Tables) {
       {"before\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard x", "P(before)T[R[C(a)]]P(x)"},
       // an empty cell
       {"\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cell b\\cell\\row\\pard x", "T[R[C()C(b)]]P(x)"},
+      // cells without \intbl under an open row definition belong to that row
+      {"\\trowd\\cellx1000\\cellx2000 n1\\cell n2\\cell\\row", "T[R[C(n1)C(n2)]]P()"},
+      {"\\trowd\\cellx1000\\cellx2000\\pard n1\\cell n2\\cell\\row x", "T[R[C(n1)C(n2)]]P(x)"},
+      {"\\trowd\\cellx1000\\cellx2000 n1\\cell\\cell\\row", "T[R[C(n1)C()]]P()"},
+      {"\\trowd\\cellx1000\\cellx2000 n1\\cell n2\\cell\\trowd\\cellx1000\\cellx2000\\row", "T[R[C(n1)C(n2)]]P()"},
+      {"\\trowd\\cellx1000 a\\par b\\cell\\row", "T[R[C(a|P(b))]]P()"},
+      {"\\trowd\\cellx1000 a\\cell\\row\\trowd\\cellx1000 b\\cell\\row\\pard x", "T[R[C(a)]R[C(b)]]P(x)"},
+      {"before\\par\\trowd\\cellx1000\\pard a\\cell\\row", "P(before)T[R[C(a)]]P()"},
+      // ... and mixed with \intbl rows of the same table
+      {"\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx1000\\pard b\\cell\\row\\pard x",
+       "T[R[C(a)]R[C(b)]]P(x)"},
+      // text after a finished row without \intbl is outside the table again
+      {"\\trowd\\cellx1000 a\\cell\\row b\\par", "T[R[C(a)]]P(b)"},
   };
   for (const auto& c : cases) EXPECT_EQ(Loaded(wrap(c.body)).tree(), c.tree) << c.body;
 }
