@@ -114,6 +114,7 @@ CairoDevice::~CairoDevice() {
   if (FSurfaceKind != SurfaceKind::image) finish();
   if (FCr) cairo_destroy(FCr);
   if (FSurface) cairo_surface_destroy(FSurface);
+  releasePageImages();
   for (auto& [key, entry] : FFaces) cairo_font_face_destroy(entry.first);
 }
 
@@ -126,10 +127,16 @@ bool CairoDevice::checkStatus() {
   return false;
 }
 
+void CairoDevice::releasePageImages() {
+  for (cairo_surface_t* image : FPageImages) cairo_surface_destroy(image);
+  FPageImages.clear();
+}
+
 bool CairoDevice::finish() {
   if (FFinished || FSurfaceKind == SurfaceKind::image) return !failed();
   FFinished = true;
   if (FCr) cairo_surface_finish(FSurface);
+  releasePageImages();
   const bool ok = checkStatus();
   if (!failed()) setFailed("finished");  // nothing is drawn after the file is complete
   return ok;
@@ -173,6 +180,7 @@ void CairoDevice::writePng(const std::string& path) const {
 void CairoDevice::newPage(Size size) {
   if (FSurfaceKind != SurfaceKind::pdf || failed()) return;
   cairo_show_page(FCr);
+  releasePageImages();
   if (size.cx > 0 && size.cy > 0) {
     cairo_pdf_surface_set_size(FSurface, size.cx * 72.0 / dpiX(), size.cy * 72.0 / dpiY());
   }
@@ -811,6 +819,9 @@ void CairoDevice::doDrawBitmap(const BitmapView& bitmap, const Rect& dest, const
     auto* copy = new std::vector<std::uint8_t>(original->bytes);
     cairo_surface_set_mime_data(img, CAIRO_MIME_TYPE_JPEG, copy->data(), copy->size(),
                                 [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, copy);
+    // The PDF surface writes the page's images when the page ends; a source freed before then
+    // lost its file there as soon as another picture followed on the page.
+    FPageImages.push_back(cairo_surface_reference(img));
   }
   setLogicalMatrix();
   cairo_translate(FCr, dest.left, dest.top);

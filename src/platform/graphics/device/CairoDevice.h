@@ -106,6 +106,7 @@ private:
   void figureRoundRect(const Rect& r, Size corner);
   void figureArc(ArcKind kind, const Rect& box, Point start, Point end);
   void appendPoints(PolyKind kind, Point from, std::span<const Point> points, bool newFigure);
+  void releasePageImages();
   cairo_font_face_t* fontFace(const std::shared_ptr<const ResolvedFont>& font, std::size_t index);
 
   SurfaceKind FSurfaceKind;
@@ -120,6 +121,8 @@ private:
   // resolved font that keeps the FreeType face, and so the key, alive.
   using FaceKey = std::pair<FT_Face, unsigned>;
   std::map<FaceKey, std::pair<cairo_font_face_t*, std::shared_ptr<const ResolvedFont>>> FFaces;
+  // JPEG sources of the current page, kept until the page is written.
+  std::vector<cairo_surface_t*> FPageImages;
   CommentHook FCommentHook;
 };
 
