@@ -426,6 +426,27 @@ TEST_F(RecordTest, DrawJpegEmbedsTheJpegItself) {
   EXPECT_NE(images.output.find(" jpeg "), std::string::npos) << images.output;
 }
 
+// Pictures drawn after a JPEG on the same page leave it its file.
+TEST_F(RecordTest, JpegStaysAJpegWhenMorePicturesFollowOnThePage) {
+  const std::string first = gfx::test::makeJpeg(16, 8, 30, 30, 200);
+  const std::string second = gfx::test::makeJpeg(8, 8, 200, 30, 30);
+  TPDFInterface pdf;
+  start(pdf);
+  ASSERT_EQ(pdf.BeginDoc(utf8ToUtf16(path("jpegs.pdf")), LUMO_USESTREAM_FILE), 1);
+  pdf.StartPage();
+  EXPECT_GT(pdf.DrawJPEG(10, 10, 160, 80, 16, 8, first.data(), static_cast<std::int32_t>(first.size())), 0);
+  EXPECT_GT(pdf.DrawJPEG(10, 100, 80, 80, 8, 8, second.data(), static_cast<std::int32_t>(second.size())), 0);
+  pdf.EndPage();
+  pdf.EndDoc();
+  QPDF q;
+  q.processFile(path("jpegs.pdf").c_str());
+  auto images = QPDFPageDocumentHelper(q).getAllPages()[0].getImages();
+  ASSERT_EQ(images.size(), 2u);
+  for (auto& [name, image] : images) {
+    EXPECT_EQ(image.getDict().getKey("/Filter").unparse(), "/DCTDecode") << name;
+  }
+}
+
 TEST_F(RecordTest, DebugFolderReceivesARecordingOfEachPage) {
   const std::filesystem::path folder = FDir / "debug";
   std::filesystem::create_directories(folder);

@@ -10,6 +10,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -112,12 +113,8 @@ std::unique_ptr<CairoDevice> CairoDevice::createSvg(const std::string& path, con
 CairoDevice::~CairoDevice() {
   if (FSurfaceKind != SurfaceKind::image) finish();
   if (FCr) cairo_destroy(FCr);
-  {
-    // The surface may still load glyphs from the faces while it goes.
-    std::vector<std::unique_lock<std::mutex>> locks;
-    lockFaces(locks);
-    if (FSurface) cairo_surface_destroy(FSurface);
-  }
+  if (FSurface) cairo_surface_destroy(FSurface);
+  releasePageImages();
   for (auto& [key, entry] : FFaces) cairo_font_face_destroy(entry.first);
 }
 
@@ -130,18 +127,16 @@ bool CairoDevice::checkStatus() {
   return false;
 }
 
-void CairoDevice::lockFaces(std::vector<std::unique_lock<std::mutex>>& locks) {
-  for (std::mutex* m : FFaceMutexes) locks.emplace_back(*m);
+void CairoDevice::releasePageImages() {
+  for (cairo_surface_t* image : FPageImages) cairo_surface_destroy(image);
+  FPageImages.clear();
 }
 
 bool CairoDevice::finish() {
   if (FFinished || FSurfaceKind == SurfaceKind::image) return !failed();
   FFinished = true;
-  if (FCr) {
-    std::vector<std::unique_lock<std::mutex>> locks;
-    lockFaces(locks);  // font subsets are written now
-    cairo_surface_finish(FSurface);
-  }
+  if (FCr) cairo_surface_finish(FSurface);
+  releasePageImages();
   const bool ok = checkStatus();
   if (!failed()) setFailed("finished");  // nothing is drawn after the file is complete
   return ok;
@@ -184,11 +179,8 @@ void CairoDevice::writePng(const std::string& path) const {
 
 void CairoDevice::newPage(Size size) {
   if (FSurfaceKind != SurfaceKind::pdf || failed()) return;
-  {
-    std::vector<std::unique_lock<std::mutex>> locks;
-    lockFaces(locks);  // a finished page may write the glyphs it used
-    cairo_show_page(FCr);
-  }
+  cairo_show_page(FCr);
+  releasePageImages();
   if (size.cx > 0 && size.cy > 0) {
     cairo_pdf_surface_set_size(FSurface, size.cx * 72.0 / dpiX(), size.cy * 72.0 / dpiY());
   }
@@ -651,20 +643,31 @@ void CairoDevice::doPath(PathOp op) {
 cairo_font_face_t* CairoDevice::fontFace(const std::shared_ptr<const ResolvedFont>& font, std::size_t index) {
   FT_Face face = font->ftFace(index);
   if (!face) return nullptr;
-  const unsigned synthesize = (font->syntheticBold() ? unsigned(CAIRO_FT_SYNTHESIZE_BOLD) : 0u) |
-                              (font->syntheticItalic() ? unsigned(CAIRO_FT_SYNTHESIZE_OBLIQUE) : 0u);
-  const FaceKey key{face, synthesize};
+  const bool bold = font->syntheticBold(), oblique = font->syntheticItalic();
+  const FaceKey key{face, (bold ? 1u : 0u) | (oblique ? 2u : 0u)};
   auto it = FFaces.find(key);
   if (it == FFaces.end()) {
-    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+    // cairo keeps its font faces, scaled fonts and glyph metrics in process-wide caches that
+    // outlive this device and the fonts that measured the text (and the engine library itself,
+    // which may be unloaded while cairo stays). Caches keyed by our FT_Face would hand a face
+    // loaded later at a freed face's address the glyphs of whatever font lived there before, so
+    // cairo opens the file itself and keys everything on the file and face index.
+    const std::string file = font->fontFile(index);
+    if (file.empty()) return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return nullptr;
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, font->fontFileIndex(index));
+    // Emboldening is part of the face cairo looks up, never set on a face it may share.
+    if (bold) FcPatternAddBool(pattern, FC_EMBOLDEN, FcTrue);
+    cairo_font_face_t* cf = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
     if (cairo_font_face_status(cf) != CAIRO_STATUS_SUCCESS) {
       cairo_font_face_destroy(cf);
       return nullptr;
     }
-    if (synthesize) cairo_ft_font_face_set_synthesize(cf, synthesize);
-    // The resolved font keeps its faces alive as long as cairo may load glyphs from them.
+    if (oblique) cairo_ft_font_face_set_synthesize(cf, CAIRO_FT_SYNTHESIZE_OBLIQUE);
     it = FFaces.emplace(key, std::make_pair(cf, font)).first;
-    if (std::mutex* m = font->ftFaceMutex(index)) FFaceMutexes.insert(m);
   }
   return it->second.first;
 }
@@ -759,9 +762,6 @@ void CairoDevice::doText(const TextRun& run) {
       }
       cairo_set_font_face(FCr, face);
       cairo_set_font_matrix(FCr, &fm);
-      std::mutex* mutex = font->ftFaceMutex(placed[begin].face);
-      std::unique_lock<std::mutex> lock;
-      if (mutex) lock = std::unique_lock<std::mutex>(*mutex);
       if (inPath()) {
         cairo_glyph_path(FCr, glyphs.data(), static_cast<int>(glyphs.size()));
       } else {
@@ -819,6 +819,9 @@ void CairoDevice::doDrawBitmap(const BitmapView& bitmap, const Rect& dest, const
     auto* copy = new std::vector<std::uint8_t>(original->bytes);
     cairo_surface_set_mime_data(img, CAIRO_MIME_TYPE_JPEG, copy->data(), copy->size(),
                                 [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, copy);
+    // The PDF surface writes the page's images when the page ends; a source freed before then
+    // lost its file there as soon as another picture followed on the page.
+    FPageImages.push_back(cairo_surface_reference(img));
   }
   setLogicalMatrix();
   cairo_translate(FCr, dest.left, dest.top);

@@ -11,8 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -108,8 +106,8 @@ private:
   void figureRoundRect(const Rect& r, Size corner);
   void figureArc(ArcKind kind, const Rect& box, Point start, Point end);
   void appendPoints(PolyKind kind, Point from, std::span<const Point> points, bool newFigure);
+  void releasePageImages();
   cairo_font_face_t* fontFace(const std::shared_ptr<const ResolvedFont>& font, std::size_t index);
-  void lockFaces(std::vector<std::unique_lock<std::mutex>>& locks);
 
   SurfaceKind FSurfaceKind;
   FontMetricsProvider* FFontsForCopies;
@@ -119,11 +117,12 @@ private:
   bool FFinished = false;
   std::string FPath;
   std::vector<std::uint8_t> FBytes;
-  // One cairo face per FreeType face and synthetic style, with a resolved font that keeps the
-  // FreeType face alive.
+  // One cairo face per FreeType face and synthetic style (bit 0 bold, bit 1 oblique), with a
+  // resolved font that keeps the FreeType face, and so the key, alive.
   using FaceKey = std::pair<FT_Face, unsigned>;
   std::map<FaceKey, std::pair<cairo_font_face_t*, std::shared_ptr<const ResolvedFont>>> FFaces;
-  std::set<std::mutex*> FFaceMutexes;
+  // JPEG sources of the current page, kept until the page is written.
+  std::vector<cairo_surface_t*> FPageImages;
   CommentHook FCommentHook;
 };
 

@@ -51,8 +51,9 @@ public:
   // FreeType faces behind the glyphs: 0 is the resolved face, higher indices the fallback faces
   // named by ShapedGlyph::face. nullptr for providers without FreeType (fixed metrics). A face is
   // shared by every size and style of its file: whoever sets a size on it or loads glyphs from
-  // it (a cairo font face does) holds ftFaceMutex(i) meanwhile; measuring never touches it. The face lives as long as
-  // this resolved font: keep the shared_ptr while a backend font object uses the face. Fallback
+  // it holds ftFaceMutex(i) meanwhile; measuring never touches it. The face lives as long as
+  // this resolved font, so a backend whose caches outlive it (cairo's) opens fontFile(i) itself
+  // rather than keying anything on the FT_Face. Fallback
   // faces are added as characters need them, so faceCount() may grow after a measurement.
   virtual std::size_t faceCount() const noexcept = 0;
   virtual FT_Face ftFace(std::size_t index = 0) const noexcept = 0;

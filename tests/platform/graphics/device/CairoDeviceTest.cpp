@@ -341,6 +341,16 @@ TEST(CairoDevice, JpegGoesIntoPdfUnchanged) {
   part->drawImage(jpeg, {0, 0, 50, 50}, {0, 0, 8, 8});
   ASSERT_TRUE(part->finish());
   EXPECT_FALSE(contains(part->pdfBytes(), "/DCTDecode"));
+
+  // Another bitmap later on the page must not cost the JPEG its file.
+  gfx::Image pixels(4, 4);
+  for (std::int32_t y = 0; y < 4; ++y)
+    for (std::int32_t x = 0; x < 4; ++x) pixels.setPixel(x, y, 0xFF0000FF);
+  auto mixed = CairoDevice::createPdf("", o);
+  mixed->drawImage(jpeg, {0, 0, 50, 50});
+  mixed->drawImage(pixels, {50, 50, 90, 90});
+  ASSERT_TRUE(mixed->finish());
+  EXPECT_TRUE(contains(mixed->pdfBytes(), "/DCTDecode"));
 }
 
 // An engine that reads the records itself takes the comments first, in order with the drawing;
