@@ -85,7 +85,7 @@ struct TVoRTFReaderOptions {
   bool IgnoreKeepN = false;        // "-ignorekeepn": "\keepn" is ignored
   // What the framework's load options (and base option words) leave out.
   bool IgnoreListTable = false;          // "-nonumstyles", loIgnoreListTable: "\listtable" skipped
-  bool IgnoreOldStyleListTable = false;  // loIgnoreOldStyleListTable: "\pnseclvl" (not read yet either way)
+  bool IgnoreOldStyleListTable = false;  // loIgnoreOldStyleListTable: "\pnseclvl" skipped
   bool IgnoreNumberDefs = false;         // loIgnoreNumberDefs: "\pn" skipped
   bool IgnoreQuilletObjects = false;     // "\quillet" skipped: the picture written after it is read
   bool IgnorePageFrame = false;          // the page-border words are ignored
@@ -287,6 +287,7 @@ private:
   void pnProperty(const TVoRTFTagParams& e, int v);
   void pnDone();
   void pnParagraph(ParState& s);
+  bool pnSectionLevel(int level);
 
   TVoRTFProps& FProps;
   TVoRTFStyleCollection* FStyles;
@@ -422,6 +423,7 @@ private:
     bool UsePrev = false;
     bool Skip = false;  // "\pnlvlcont": the paragraph continues the list without a number
     int Level = 0;      // "\pnlvl" 1–9: a level of the document's old-style outline
+    bool SectionLevel = false;  // "\pnseclvl": defines the level, numbers no paragraph
     std::u16string TextB, TextA;
   };
   PnDef FPn;  // the old-style numbering group being read

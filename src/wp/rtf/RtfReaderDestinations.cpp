@@ -256,6 +256,8 @@ void TVoRTFReader::destination(const TVoRTFTagParams& e, int v, bool hasParam) {
       if (listDestination(e)) return;
       return skip();
     case A::DstPnSecLvl:
+      if (FOptions.IgnoreOldStyleListTable || FOptions.IgnoreNumberDefs || !pnSectionLevel(v)) return skip();
+      return;
     case A::DstListName:
       return skip();
     case A::DstListText:

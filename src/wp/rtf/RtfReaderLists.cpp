@@ -282,7 +282,7 @@ void TVoRTFReader::pnDone() {
       if (FPn.UsePrev) e->SetUsePrev(true);
       if (FPn.StartAt > 1) e->TextStyle().ASet(voat::Number_STARTAT, FPn.StartAt);
     }
-    FPnResult = e->FStyleID;
+    FPnResult = FPn.SectionLevel ? 0 : e->FStyleID;
     return;
   }
   const int before = ns->Count();
@@ -292,6 +292,17 @@ void TVoRTFReader::pnDone() {
   // Only a style of its own takes the start value: an equal one found may count from elsewhere.
   if (FPn.StartAt > 1 && ns->Count() > before)
     if (TVoTextStyle* h = ns->GetTextStyle(FPnResult)) h->ASet(voat::Number_STARTAT, FPn.StartAt);
+}
+
+// "\pnseclvl N": the definition of level N of the old-style outline, before any paragraph uses it.
+bool TVoRTFReader::pnSectionLevel(int level) {
+  Frame& fr = FStack.back();
+  if (fr.Dest != TVoRDS::rdsNorm || level < 1 || level > 9) return false;
+  FPn = PnDef{};
+  FPn.Level = level;
+  FPn.SectionLevel = true;
+  fr.Dest = TVoRDS::rdsPNDef;
+  return true;
 }
 
 void TVoRTFReader::pnParagraph(ParState& s) {

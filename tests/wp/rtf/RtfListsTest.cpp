@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,14 @@ struct Read {
   std::unique_ptr<TVoRTFStyleCollection> styles;
   TVoRTFLoadResult r;
   std::vector<TParagraph*> ps;
-  explicit Read(const std::string& rtf) {
+  explicit Read(const std::string& rtf, const std::function<void(TVoRTFReaderOptions&)>& tweak = {}) {
     props.Init();
     numbers = std::make_unique<TVoRTFNumberStyleCollection>(props);
     styles = std::make_unique<TVoRTFStyleCollection>(props);
     props.SetNumStyles(numbers.get());
     props.SetParStyles(styles.get());
     TVoRTFReader reader(props, styles.get());
+    if (tweak) tweak(reader.Options());
     r = reader.Parse(rtf);
     for (TParagraph* p = r.Body.get(); p; p = p->NextPar()) ps.push_back(p);
     RenumberText(*numbers, r.Body.get(), nullptr);
@@ -186,6 +188,23 @@ TEST(RtfLists, OldStyleLevelsFormOneOutline) {
   EXPECT_EQ(l.style(1)->Group(), l.style(0)->Group());
   EXPECT_EQ(l.style(0)->Indent(), 720);
   EXPECT_EQ(l.ps[1]->AGetDef(voat::NumberLevel, 0), 2);
+}
+
+TEST(RtfLists, SectionLevelsDefineTheOldStyleOutline) {
+  // The section's "\pnseclvl" groups define the levels; paragraphs name only their level.
+  const std::string sec = "\\sectd{\\*\\pnseclvl1\\pnucrm\\pnstart1\\pnindent720{\\pntxta .}}"
+                          "{\\*\\pnseclvl2\\pnucltr\\pnstart1\\pnindent720{\\pntxta )}}";
+  const std::string pars = "\\pard{\\*\\pn\\pnlvl1\\pndec} a\\par\\pard{\\*\\pn\\pnlvl2\\pndec} b\\par";
+  Read l(wrap(sec + pars));
+  ASSERT_EQ(l.ps.size(), 2u);
+  EXPECT_EQ(l.text(0), "I.");
+  EXPECT_EQ(l.text(1), "A)");
+  ASSERT_NE(l.style(1), nullptr);
+  EXPECT_EQ(l.style(1)->Group(), l.style(0)->Group());
+  // Skipped as a whole when old-style outline definitions are not wanted: the paragraphs' own
+  // groups define the levels.
+  Read skipped(wrap(sec + pars), [](TVoRTFReaderOptions& o) { o.IgnoreOldStyleListTable = true; });
+  EXPECT_EQ(skipped.text(0), "1");
 }
 
 TEST(RtfLists, HostileOverridesAreBounded) {
