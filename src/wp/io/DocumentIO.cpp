@@ -9,6 +9,7 @@
 #include "wp/model/document/DocumentSeams.h"
 #include "wp/model/document/LoadPlacement.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/VoObject.h"
 #include "wp/model/paragraphs/TextRangeDelete.h"
 #include "wp/model/styles/StyleCollection.h"
 #include "wp/model/textobjects/TextObj.h"
@@ -171,6 +172,8 @@ bool TVoDocumentIO::FindTarget(char letter, std::u16string_view name, TVoIORange
 void TVoDocumentIO::BeginLoad() {
   FOwnTransaction = !FDoc.InTransaction();
   if (FOwnTransaction) FDoc.TransactionStart();
+  const TVoObjectOwnerList* owner = FDoc.ObjectOwnerList();
+  FObjectsAtLoadStart = owner ? owner->Count() : 0;
 }
 
 void TVoDocumentIO::RollbackLoad(IVoParagraphBlock* loaded) {
@@ -180,6 +183,9 @@ void TVoDocumentIO::RollbackLoad(IVoParagraphBlock* loaded) {
   } else if (loaded && loaded != FLoadTarget) {
     DeleteBlock(*loaded);
   }
+  // The text that referred to them is gone with the rollback.
+  if (TVoObjectOwnerList* owner = FDoc.ObjectOwnerList())
+    while (owner->Count() > FObjectsAtLoadStart) owner->Remove(owner->Item(owner->Count() - 1));
 }
 
 void TVoDocumentIO::PlaceLoadedBlock(IVoParagraphBlock& loaded, const TVoIOPlacement& placement) {

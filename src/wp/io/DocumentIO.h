@@ -57,6 +57,9 @@ private:
   TVoRTFDataCollectionBase& FDoc;
   TVoRTFDataBlock* FLoadTarget = nullptr;
   bool FOwnTransaction = false;
+  // Embedded objects the document owned when the load began: a failed load takes back the
+  // ones its reader added (pictures read before the failure).
+  std::size_t FObjectsAtLoadStart = 0;
 };
 
 // Readers and writers of the registry for a document's blocks.

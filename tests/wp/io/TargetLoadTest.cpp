@@ -13,6 +13,7 @@
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/VoObject.h"
 #include "wp/rtf/RtfFormat.h"
 
 #include "IOTestFormats.h"
@@ -74,7 +75,11 @@ public:
     IVoParagraphBlock* block = TVoCustomTextReader::Parse(s);
     std::string text;
     for (int c = ReadByte(); c >= 0; c = ReadByte()) text += static_cast<char>(c);
-    if (text == "FAIL") throw EVoError("the reader broke down");
+    if (text == "FAIL") {
+      // A picture read before the reader broke down.
+      if (TVoObjectOwnerList* owner = Document().ObjectOwnerList()) owner->Add(std::make_unique<TVoObject>());
+      throw EVoError("the reader broke down");
+    }
     if (text == "NONE") return nullptr;
     buildOutline(dynamic_cast<TVoRTFDataBlock&>(*block), text);
     return block;
@@ -273,12 +278,14 @@ TEST_F(TargetLoad, AFailingReaderLeavesTheTargetAsItWas) {
     reset("a[mi #T >#R >>x >>y d]z");
     const std::string before = dumpBody();
     const int blocks = doc.Count();
+    const std::size_t objects = doc.ObjectOwnerList()->Count();
     if (std::string(data) == "FAIL")
       EXPECT_THROW(load("B:mark=TREE", data), EVoError);
     else
       EXPECT_FALSE(load("B:mark=TREE", data));
     EXPECT_EQ(dumpBody(), before);
     EXPECT_EQ(doc.Count(), blocks);
+    EXPECT_EQ(doc.ObjectOwnerList()->Count(), objects);
     EXPECT_FALSE(doc.InTransaction());
   }
 }
