@@ -40,44 +40,11 @@ constexpr std::int64_t kMaxTwips = 0x7FFFFF;
 
 std::int32_t clampTwips(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, kMaxTwips)); }
 
-std::string trimmedText(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return std::string(s.substr(b, e - b));
-}
-
 int toInt(std::string_view s) {
   std::int64_t v = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc()) return 0;
   return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// The file a document names, when it lies inside the folder the document was read from. Names
-// come from the document's content: absolute paths, drives, addresses and ".." are refused, and
-// a link inside the folder may not lead out of it.
-std::optional<fs::path> fileInsideLoadPath(std::u16string_view name, std::u16string_view loadPath) {
-  if (name.empty() || loadPath.empty()) return std::nullopt;
-  std::string rel = platform::utf16ToUtf8(name);
-  std::string base = platform::utf16ToUtf8(loadPath);
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  for (char& c : base)
-    if (c == '\\') c = '/';
-  if (rel.find(':') != std::string::npos || rel.front() == '/') return std::nullopt;
-  for (const fs::path& part : fs::path(rel))
-    if (part == "..") return std::nullopt;
-  std::error_code ec;
-  const fs::path root = fs::weakly_canonical(fs::path(base), ec);
-  if (ec) return std::nullopt;
-  const fs::path file = fs::weakly_canonical(fs::path(base) / rel, ec);
-  if (ec) return std::nullopt;
-  std::string r = root.generic_string();
-  while (r.size() > 1 && r.back() == '/') r.pop_back();
-  const std::string f = file.generic_string();
-  if (f.size() <= r.size() + 1 || f.compare(0, r.size(), r) != 0 || f[r.size()] != '/') return std::nullopt;
-  return file;
 }
 
 // INCLUDEPICTURE "name" \d \w 200 …: the name (field escapes undone) and the numeric switches.
@@ -365,7 +332,7 @@ bool TVoRTFReader::pictureDestination(const TVoRTFTagParams& e, int v) {
 }
 
 void TVoRTFReader::pictureDestinationEnd(const Frame& child) {
-  std::u16string text = platform::utf8ToUtf16(trimmedText(FCollect));
+  std::u16string text = platform::utf8ToUtf16(trimmedGroupText(FCollect));
   FCollect.clear();
   if (child.Dest == TVoRDS::rdsAnyString) {
     if (!FBackImage) FBackImage = std::make_unique<BackImage>();
@@ -392,7 +359,7 @@ void TVoRTFReader::finishParagraphPictures(TParagraph& p) {
     return;
   }
   p.FBackgroundImageURL = b->URL;
-  if (const auto file = fileInsideLoadPath(b->URL, FOptions.LoadPath)) {
+  if (const auto file = ContentFileInsideFolder(b->URL, FOptions.LoadPath)) {
     if (std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromFile(*file, FOptions.Limits))
       p.FBackgroundImage = embeddedObjectOwner().Add(std::move(obj));
   }
@@ -417,7 +384,7 @@ void TVoRTFReader::includePictureDone(FieldState& F) {
   emb->FStreamName = a.Name;
   emb->FAFileExtension = platform::utf8ToUtf16(ext);
   bool loaded = false;
-  if (const auto file = fileInsideLoadPath(a.Name, FOptions.LoadPath)) {
+  if (const auto file = ContentFileInsideFolder(a.Name, FOptions.LoadPath)) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(*file, ec);
     if (!ec && size <= FOptions.Limits.maxPartBytes) {
@@ -484,7 +451,7 @@ void TVoRTFReader::shapeWord(const TVoRTFTagParams& e, int v) {
 }
 
 void TVoRTFReader::shapePropertyDone(TVoRDS which) {
-  std::string text = trimmedText(FCollect);
+  std::string text = trimmedGroupText(FCollect);
   FCollect.clear();
   if (!FShape) return;
   ShapeState& s = *FShape;

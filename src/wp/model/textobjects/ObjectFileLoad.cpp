@@ -69,10 +69,33 @@ std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const platform::gfx::Imag
   return fromBytes(format, image.originalBytes());
 }
 
+std::optional<std::filesystem::path> ContentFileInsideFolder(std::u16string_view name, std::u16string_view folder) {
+  if (name.empty() || folder.empty()) return std::nullopt;
+  std::string rel = platform::utf16ToUtf8(name);
+  std::string base = platform::utf16ToUtf8(folder);
+  for (char& c : rel)
+    if (c == '\\') c = '/';
+  for (char& c : base)
+    if (c == '\\') c = '/';
+  if (rel.find(':') != std::string::npos || rel.front() == '/') return std::nullopt;
+  for (const std::filesystem::path& part : std::filesystem::path(rel))
+    if (part == "..") return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::weakly_canonical(std::filesystem::path(base), ec);
+  if (ec) return std::nullopt;
+  const std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::path(base) / rel, ec);
+  if (ec) return std::nullopt;
+  std::string r = root.generic_string();
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  const std::string f = file.generic_string();
+  if (f.size() <= r.size() + 1 || f.compare(0, r.size(), r) != 0 || f[r.size()] != '/') return std::nullopt;
+  return file;
+}
+
 TVoObject* TVoObjectFileImageLoader::LoadBackgroundImage(std::u16string_view path, std::u16string_view LoadPath) {
-  std::filesystem::path file{std::u16string(path)};
-  if (file.is_relative() && !LoadPath.empty()) file = std::filesystem::path{std::u16string(LoadPath)} / file;
-  std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromFile(file, FLimits);
+  const std::optional<std::filesystem::path> file = ContentFileInsideFolder(path, LoadPath);
+  if (!file) return nullptr;
+  std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromFile(*file, FLimits);
   return obj ? FOwner.Add(std::move(obj)) : nullptr;
 }
 

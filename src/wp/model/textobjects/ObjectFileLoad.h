@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ class TVoObjectOwnerList;
 // "dir/pic.png" → "png"; a text without an extension is the format itself.
 std::string ObjectFormatOf(std::u16string_view text);
 
+// The file a document names, when it lies inside `folder` (the folder the document was read
+// from). Names come from document content: absolute paths, drives, addresses and ".." are
+// refused, and a link inside the folder may not lead out of it. Nothing without a folder.
+std::optional<std::filesystem::path> ContentFileInsideFolder(std::u16string_view name, std::u16string_view folder);
+
 // The object for a file; nullptr when the file is missing, unreadable, larger than
 // limits.maxPartBytes, of no registered class, or its data is refused by the class.
 std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const std::filesystem::path& file,
@@ -31,7 +37,8 @@ std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const std::filesystem::pat
 // image keeps no bytes of its own or no class takes its format.
 std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const platform::gfx::Image& image);
 
-// Background images from files, kept in an owner list (the document's or the shared one).
+// Background images from files inside the load folder, kept in an owner list (the document's
+// or the shared one).
 class TVoObjectFileImageLoader : public IVoBackgroundImageLoader {
 public:
   explicit TVoObjectFileImageLoader(TVoObjectOwnerList& owner, const InputLimits& limits = InputLimits::defaults())

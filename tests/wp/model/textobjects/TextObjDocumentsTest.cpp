@@ -213,6 +213,15 @@ TEST_F(TextObjDocuments, DataFromFilesAndPictures) {
   TVoObject* kept = holder.FBackgroundImage;
   EXPECT_FALSE(holder.BackgroundImageLoad(loader, dir.u16string()));
   EXPECT_EQ(holder.FBackgroundImage, kept);
+  // Addresses come from document content: only files inside the load folder are read.
+  const std::filesystem::path sub = dir / "sub";
+  std::filesystem::create_directories(sub);
+  for (const std::u16string& outside : {(dir / "pic.PNG").u16string(), std::u16string(u"../pic.PNG"),
+                                        std::u16string(u"sub/../../pic.PNG")}) {
+    holder.FBackgroundImageURL = outside;
+    EXPECT_FALSE(holder.BackgroundImageLoad(loader, sub.u16string()));
+  }
+  EXPECT_EQ(holder.FBackgroundImage, kept);
   std::filesystem::remove_all(dir);
 }
 
