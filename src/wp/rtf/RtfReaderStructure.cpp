@@ -88,7 +88,7 @@ TParagraph& TVoRTFReader::textParagraph() {
           FPageBreakPending = false;
         }
       }
-      raw->SetCapacity(100);
+      raw->SetCapacity(16);  // most runs of a paragraph are short; the arrays grow geometrically
     }
     return *f.Open;
   }
