@@ -20,10 +20,12 @@ inline constexpr int kParPicGroup = -0x7B01;
 inline constexpr int kBackImageGroup = -0x7B02;
 
 // "\ppar", "\relx", "\picwrap", "\voomode" … : the next inline object's layout, written before
-// it. Taken by that object and then forgotten.
+// it (after the data of an object read from its stream). Taken by that object and then
+// forgotten: pictures apply them themselves, other objects through applyPendingObjectProps.
 struct TVoRTFReader::ObjectProps {
   int PositionMode = 0;  // 0 none given, 1 "\ppar" (paragraph), 2 "\ppag" (page)
   std::optional<int> RelX, RelY, Wrap, Mode, Frame, Render, Tag, Width, Height, IParam;
+  std::optional<int> FieldFrame, FieldMode;  // "\voframeparam", "\vomodeparam": field objects
   int ShapePos = 0;  // "\voshppos": 1 in the margin, 2 centred, 3 at the right
   std::u16string Name, Source;  // "\vopicname", "\vopicsource"
 

@@ -173,10 +173,6 @@ bool TVoRTFReader::objectWord(const TVoRTFTagParams& e, int v) {
         FResult.Sections.back().Layout.ResetOutlineNumbers = v != 0;
       }
       return true;
-    case A::ObjProp:
-      if (e.Name == "ppar" || e.Name == "ppag") FObj->PosMode = e.DefaultValue;
-      else FObj->Props[static_cast<std::size_t>(std::clamp(e.DefaultValue, 0, 13))] = v;
-      return false;
     case A::ObjPair:
       (e.DefaultValue == 0 ? FObj->PairOpen : FObj->PairClose) = v;
       return false;
@@ -212,34 +208,28 @@ bool TVoRTFReader::objectWord(const TVoRTFTagParams& e, int v) {
 }
 
 void TVoRTFReader::applyPendingObjectProps(TVoTextObjEx& obj) {
-  ObjectState& s = *FObj;
-  const bool own = s.InsertingOwn;
-  auto clear = [&] {
-    s.Props = {};
-    s.PosMode.reset();
-  };
-  // Pictures take these words themselves; the words are spent all the same.
-  if (!own && obj.ObjType() == TVoTextObjType::voobjImage) return clear();
-  const auto& p = s.Props;
+  // Spent by whichever object comes next; pictures have applied theirs before they are inserted.
+  const std::unique_ptr<ObjectProps> taken = std::move(FObjProps);
+  const bool own = FObj->InsertingOwn;
+  if (!taken || (!own && obj.ObjType() == TVoTextObjType::voobjImage)) return;
+  const ObjectProps& p = *taken;
   const TVoTextObjModes pairBits = obj.Mode() & voobjPairModes;
-  if (p[0]) obj.SetTag(*p[0]);
-  if (p[5]) obj.SetIParam(*p[5]);
-  if (p[6]) obj.SetRenderMode(IntToRenderMode(*p[6]));
-  if (p[7]) obj.SetFrame(IntToFrame(*p[7]));
-  if (p[8]) obj.SetMode((IntToMode(*p[8]) & ~voobjPairModes) | pairBits);
-  if (own) {
-    // Size, position, wrap and frame written after the object's data belong to it as well.
-    if (p[1] && *p[1] > 0) obj.SetWidth(std::min(*p[1], 0x7FFFFF));
-    if (p[2] && *p[2] > 0) obj.SetHeight(std::min(*p[2], 0x7FFFFF));
-    if (p[3]) obj.SetMode((IntToMode(*p[3]) & ~voobjPairModes) | pairBits);
-    if (p[4]) obj.SetFrame(IntToFrame(*p[4]));
-    if (s.PosMode) obj.SetPositionMode(*s.PosMode == 2 ? TTextObjType::vootPage : TTextObjType::vootPar);
-    if (p[9]) obj.SetRelXUntranslated(*p[9]);
-    if (p[10]) obj.SetRelYUntranslated(*p[10]);
-    if (p[11] && *p[11] >= 0 && *p[11] <= 6 && *p[11] != static_cast<int>(TTextObjWrap::vowrUnchanged))
-      obj.SetWrap(static_cast<TTextObjWrap>(*p[11]));
-  }
-  clear();
+  if (p.Tag) obj.SetTag(*p.Tag);
+  if (p.IParam) obj.SetIParam(*p.IParam);
+  if (p.Render) obj.SetRenderMode(IntToRenderMode(*p.Render));
+  if (p.FieldFrame) obj.SetFrame(IntToFrame(*p.FieldFrame));
+  if (p.FieldMode) obj.SetMode((IntToMode(*p.FieldMode) & ~voobjPairModes) | pairBits);
+  if (!own) return;
+  // Size, position, wrap and frame written after the object's data belong to it as well.
+  if (p.Width && *p.Width > 0) obj.SetWidth(std::min(*p.Width, 0x7FFFFF));
+  if (p.Height && *p.Height > 0) obj.SetHeight(std::min(*p.Height, 0x7FFFFF));
+  if (p.Mode) obj.SetMode((IntToMode(*p.Mode) & ~voobjPairModes) | pairBits);
+  if (p.Frame) obj.SetFrame(IntToFrame(*p.Frame));
+  if (p.PositionMode) obj.SetPositionMode(p.PositionMode == 2 ? TTextObjType::vootPage : TTextObjType::vootPar);
+  if (p.RelX) obj.SetRelXUntranslated(*p.RelX);
+  if (p.RelY) obj.SetRelYUntranslated(*p.RelY);
+  if (p.Wrap && *p.Wrap >= 0 && *p.Wrap <= 6 && *p.Wrap != static_cast<int>(TTextObjWrap::vowrUnchanged))
+    obj.SetWrap(static_cast<TTextObjWrap>(*p.Wrap));
 }
 
 TVoObjectOwnerList& TVoRTFReader::embeddedObjectOwner() {
@@ -253,7 +243,6 @@ void TVoRTFReader::insertStreamObject() {
   if (!s.Pending) return;
   FIgnoreNextPict = false;
   s.ReplacesPicture = false;
-  FObjProps.reset();  // the picture words pending were this object's, not a later picture's
   auto obj = std::make_unique<TVoTextObjEx>(TVoTextObjType::voobjCustom);
   obj->SetObjectOwner(&embeddedObjectOwner());
   TVoObject* embedded = obj->SetObjRef(std::move(s.Pending));

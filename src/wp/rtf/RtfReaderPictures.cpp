@@ -135,11 +135,13 @@ void TVoRTFReader::objectProperty(const TVoRTFTagParams& e, int v) {
     case 4: p.Frame = v; break;
     case 5: p.IParam = v; break;
     case 6: p.Render = v; break;
+    case 7: p.FieldFrame = v; break;
+    case 8: p.FieldMode = v; break;
     case 9: p.RelX = std::clamp(v, -0x7FFFFF, 0x7FFFFF); break;
     case 10: p.RelY = std::clamp(v, -0x7FFFFF, 0x7FFFFF); break;
     case 11: p.Wrap = v; break;
     case 12: p.ShapePos = v; break;
-    default: break;  // field frame and mode parameters, shape flags: not for pictures
+    default: break;  // "\voshpflg": no stated meaning
   }
 }
 

@@ -144,10 +144,6 @@ struct TVoRTFReader::PictState {
 
 // Own object data, named binary data and the properties written before inline objects.
 struct TVoRTFReader::ObjectState {
-  // Values of the object property words by their table number ("\voobjtag" 0 … "\voshpflg" 13);
-  // taken by the next inline object.
-  std::array<std::optional<int>, 14> Props{};
-  std::optional<int> PosMode;       // "\ppar" 1, "\ppag" 2
   int PairOpen = 0, PairClose = 0;  // "\vofopen", "\vofclose"
   // Hex text of the group being read, decoded as it arrives.
   std::string Bytes;
