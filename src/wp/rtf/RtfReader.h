@@ -323,7 +323,6 @@ private:
   std::vector<int> FColorMap;
   int FColorR = 0, FColorG = 0, FColorB = 0;
   bool FColorEntryOpen = false;
-  int FDefaultFontSize = 0;  // half points × 50 (1/100 pt); 0 = none
 
   // document state
   TVoRTFPageLayout FLayout;

@@ -125,7 +125,6 @@ void TVoRTFReader::cleanUp() {
       TVoCharAttr& def = FResult.DocumentDefaults;
       def.Set(voat::CharFont, static_cast<std::uint16_t>(FFonts[d].DocFont));
       if (FFonts[d].Charset > 0) def.Set(voat::CharCharset, static_cast<std::uint16_t>(FFonts[d].Charset));
-      if (FDefaultFontSize > 0) def.Set(voat::CharFontSize, static_cast<std::uint16_t>(FDefaultFontSize));
       FResult.HasDocumentDefaults = true;
     }
   }

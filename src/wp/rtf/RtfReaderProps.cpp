@@ -71,7 +71,6 @@ void TVoRTFReader::plain() {
       setCodePage(FFonts[n].CodePage);
     }
   }
-  if (FDefaultFontSize > 0) f.CharAttr.Set(voat::CharFontSize, static_cast<std::uint16_t>(FDefaultFontSize));
   f.AttrDirty = true;
 }
 
