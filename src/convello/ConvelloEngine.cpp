@@ -102,7 +102,7 @@ void ConvelloEngine::setResult(std::int32_t type, const void* buffer, std::int32
   }
 }
 
-std::intptr_t ConvelloEngine::execCommand(std::int32_t id, std::intptr_t value, void*, std::int32_t) {
+std::intptr_t ConvelloEngine::execCommand(std::int32_t id, std::intptr_t value, void* buf, std::int32_t len) {
   switch (id) {
     case LUMO_CMD_EVENTSINK:
       FEventSink = value;  // nothing is raised through it: there are no automation objects here
@@ -136,12 +136,18 @@ std::intptr_t ConvelloEngine::execCommand(std::int32_t id, std::intptr_t value, 
                                        " bytes recorded, not drawn"));
       return 1;
     }
+    case LUMO_CMD_CLEARDOCUMENT:
+      FDocument.clear();
+      return 1;
+    case LUMO_CMD_HASDOCENGINE:
+      return value == 1 ? 1 : 0;
     case LUMO_CMD_LOADFILE:
+      return loadDocumentFile(buf, len) ? 1 : 0;
     case LUMO_CMD_LOADBYTES:
+      return loadDocumentBytes(buf, len) ? 1 : 0;
     case LUMO_CMD_RENDERDOCUMENT:
-      error(3, u"no document engine is present in this PDF engine library");
-      return 0;
-    default:  // 1000, 1001 (no document engine), automation objects, editors, unknown
+      return renderDocument() ? 1 : 0;
+    default:  // automation objects, editors, unknown
       return 0;
   }
 }

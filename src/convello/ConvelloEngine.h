@@ -4,6 +4,7 @@
 // Used by one thread at a time; callbacks run on that thread. Coordinates of the drawing calls
 // are device units of the page at the PDF resolution.
 
+#include "convello/DocumentSlot.h"
 #include "convello/FormFields.h"
 #include "convello/LibraryText.h"
 #include "convello/PdfFinisher.h"
@@ -124,6 +125,10 @@ private:
   PdfFinishOptions finishOptions() const;
   std::string finishDocument();
   void resetDocument() noexcept;
+  // Document commands: load by name or from bytes, render into the open PDF.
+  bool loadDocumentFile(const void* buf, std::int32_t len);
+  bool loadDocumentBytes(const void* buf, std::int32_t len);
+  bool renderDocument();
   bool tagging() const;
   void beginPageDevice(platform::gfx::Size size);
   void endPageDevice();
@@ -138,6 +143,7 @@ private:
   std::map<std::int32_t, std::u16string> FSProps;
   std::set<std::string> FNoted;
   std::intptr_t FEventSink = 0;
+  DocumentSlot FDocument;
 
   // Document
   bool FInDoc = false;

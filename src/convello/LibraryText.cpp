@@ -2,12 +2,25 @@
 
 #include "platform/text/CodePage.h"
 
+#include <cstring>
+
 namespace folion::convello {
 
 std::u16string LibraryText::decode(const void* text) const {
   if (text == nullptr) return {};
   if (FUnicode) return std::u16string(static_cast<const char16_t*>(text));
   return platform::systemToUtf16(static_cast<const char*>(text));
+}
+
+std::u16string LibraryText::decode(const void* text, std::int32_t length) const {
+  if (text == nullptr || length <= 0) return decode(text);
+  const auto count = static_cast<std::size_t>(length);
+  if (FUnicode) {
+    std::u16string out(count, u'\0');
+    std::memcpy(out.data(), text, count * 2);  // the host's buffer need not be aligned
+    return out;
+  }
+  return platform::systemToUtf16(std::string_view(static_cast<const char*>(text), count));
 }
 
 std::string LibraryText::encode(std::u16string_view text) const {

@@ -61,7 +61,7 @@ TEST_F(ConvertCommandTest, ProblemsGiveClearMessagesAndExitCodes) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {{kGood}, 2, "expected IN.emf"},
+      {{kGood}, 2, "expected IN... -o OUT"},
       {{kGood, "-o", path("x.pdf"), "--page-mode", "sideways"}, 2, "--page-mode takes"},
       {{kGood, "-o", path("x.pdf"), "-j", "0"}, 2, "-j takes"},
       {{kGood, kGood2, "-o", path("x.pdf")}, 2, "-o must name an existing folder"},

@@ -114,22 +114,6 @@ TEST_F(FlowTest, FileThatCannotBeCreatedFailsBeginDocAndLeavesNothing) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(FlowTest, DocumentCommandsAnswerThatNoDocumentEngineIsPresent) {
-  TPDFInterface pdf;
-  start(pdf);
-  EXPECT_EQ(pdf.ExecIntCommand(LUMO_CMD_HASDOCENGINE, 1), 0);
-  EXPECT_EQ(pdf.ExecIntCommand(LUMO_CMD_CLEARDOCUMENT, 0), 0);
-  EXPECT_TRUE(errors.empty());
-  char bytes[] = "{\\rtf1 x}";
-  EXPECT_EQ(pdf.ExecStrCommand(LUMO_CMD_LOADFILE, u"in.rtf"), 0);
-  EXPECT_EQ(pdf.ExecCommand(LUMO_CMD_LOADBYTES, 0, bytes, 0), 0);
-  EXPECT_EQ(pdf.ExecCommand(LUMO_CMD_LOADBYTES, 0, bytes, sizeof bytes - 1), 0);
-  EXPECT_EQ(pdf.ExecIntCommand(LUMO_CMD_RENDERDOCUMENT, 0), 0);
-  ASSERT_EQ(errors.size(), 4u);
-  for (auto& e : errors) EXPECT_NE(e.second.find(u"no document engine"), std::u16string::npos);
-  for (int id : {1301, 1302, 1303, 1304, 1305, 1306, 1307, 4711}) EXPECT_EQ(pdf.ExecIntCommand(id, 0), 0) << id;
-}
-
 TEST_F(FlowTest, MailMergeFieldsAreAskedForAndDrawn) {
   TPDFInterface pdf;
   pdf.PDF_MailMergeStart = u"@@";

@@ -1,5 +1,7 @@
-// folion convert: metafiles to PDF through the PDF engine library, as the demo drives it: a
-// binding per worker, properties from the options, BeginDoc, DrawMetafile, EndDoc.
+// folion convert: metafiles and documents to PDF through the PDF engine library, as the demo
+// drives it: a binding per worker, properties from the options, then BeginDoc, DrawMetafile,
+// EndDoc for a metafile, or the document commands (load the file, render it) between BeginDoc
+// and EndDoc for any other input.
 
 #include "cli/CommandLine.h"
 #include "pdfengine/EngineMessages.h"
@@ -10,9 +12,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -177,6 +182,7 @@ private:
 
   // True once the engine started the document (the output may exist from then on).
   static bool convert(TPDFInterface& pdf, const Job& job, std::vector<std::string>& errors) {
+    if (!looksLikeMetafile(job.input)) return convertDocument(pdf, job, errors);
     std::unique_ptr<gfx::Metafile> metafile;
     try {
       metafile = std::make_unique<gfx::Metafile>(gfx::Metafile::fromFile(job.input));
@@ -190,6 +196,38 @@ private:
       return false;
     }
     pdf.DrawMetafile(handle.handle(), 0, 0, 0, 0);
+    pdf.EndDoc();
+    return true;
+  }
+
+  // Named .emf, or starting with a metafile header record (type 1, " EMF" at offset 40).
+  static bool looksLikeMetafile(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".emf") return true;
+    std::ifstream in(file, std::ios::binary);
+    char head[44] = {};
+    if (!in.read(head, sizeof head)) return false;
+    return head[0] == 1 && head[1] == 0 && head[2] == 0 && head[3] == 0 && std::string_view(head + 40, 4) == " EMF";
+  }
+
+  static bool convertDocument(TPDFInterface& pdf, const Job& job, std::vector<std::string>& errors) {
+    pdf.ExecIntCommand(LUMO_CMD_CLEARDOCUMENT, 0);
+    if (pdf.ExecIntCommand(LUMO_CMD_HASDOCENGINE, 1) == 0) {
+      errors.push_back("This PDF Engine is not a Folion-Server DLL");
+      return false;
+    }
+    if (pdf.BeginDoc(platform::utf8ToUtf16(job.output), LUMO_USESTREAM_FILE) == 0) {
+      if (errors.empty()) errors.push_back("the engine did not start a document for " + job.output);
+      return false;
+    }
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(job.input, ec).string();
+    if (pdf.ExecStrCommand(LUMO_CMD_LOADFILE, platform::utf8ToUtf16(ec ? job.input : absolute)) != 0) {
+      pdf.ExecIntCommand(LUMO_CMD_RENDERDOCUMENT, 0);
+    } else if (errors.empty()) {
+      errors.push_back("the engine could not load the document");
+    }
     pdf.EndDoc();
     return true;
   }
@@ -224,7 +262,7 @@ int run(const std::vector<std::string>& raw, std::ostream& out, std::ostream& er
     return 2;
   };
   if (!args.error().empty()) return usage(args.error());
-  if (args.positional().empty() || !args.option("output")) return usage("expected IN.emf... -o OUT");
+  if (args.positional().empty() || !args.option("output")) return usage("expected IN... -o OUT");
   Settings settings;
   settings.verbose = args.flag("verbose");
   settings.engine = args.option("engine").value_or(defaultEngine());
@@ -265,11 +303,12 @@ int run(const std::vector<std::string>& raw, std::ostream& out, std::ostream& er
 
 Command convertCommand() {
   return {"convert",
-          "IN.emf... -o OUT.pdf|FOLDER [-j N] [-v] [--engine PATH] [--title T] [--author A] [--subject S]\n"
+          "IN... -o OUT.pdf|FOLDER [-j N] [-v] [--engine PATH] [--title T] [--author A] [--subject S]\n"
           "          [--keywords K] [--font-mode 0-7] [--compression on|off] [--user-password P]\n"
           "          [--owner-password P] [--permissions 0-15] [--page-mode standard|outlines|thumbnails|fullscreen]\n"
           "          [--input-pdf FILE [--input-mode append|watermark|watermarks]]",
-          "converts metafiles to PDF through the PDF engine library (next to the tool unless --engine);\n"
+          "converts metafiles (.emf) and documents (RTF and the other readable formats, chosen by content)\n"
+          "      to PDF through the PDF engine library (next to the tool unless --engine);\n"
           "      several inputs go into the folder -o names, -j N of them at once; -v prints the engine's messages",
           run};
 }

@@ -18,8 +18,9 @@ std::string normalExt(std::string_view e) {
 }  // namespace
 
 TVoObjectClassRegistry& TVoObjectClassRegistry::Instance() {
-  static auto* registry = new TVoObjectClassRegistry();
-  return *registry;
+  // An object, not a leaked pointer: the PDF engine library holds one and may be unloaded.
+  static TVoObjectClassRegistry registry;
+  return registry;
 }
 
 void TVoObjectClassRegistry::Register(std::string_view className, std::vector<std::string> extensions, Factory factory) {
