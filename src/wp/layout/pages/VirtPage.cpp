@@ -217,7 +217,7 @@ bool TVoVirtPage::ReduceMaxY(std::int32_t maxy) {
   bool cut = false;
   for (std::int32_t i = 0; i < iLineResCount; ++i) {
     auto& l = fLineRes[static_cast<std::size_t>(i)];
-    if (l.Y + l.h > maxy) {
+    if (l.h > 0 && l.Y + l.h > maxy) {
       l.h = l.Y < maxy ? maxy - l.Y : 0;
       cut = true;
     }
