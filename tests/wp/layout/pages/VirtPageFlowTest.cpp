@@ -5,6 +5,7 @@
 #include "wp/layout/pages/VirtPage.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/TextObj.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,41 @@ TEST(VirtPageImages, StartMovesPastImagesSideBySide) {
   std::int32_t x1 = 720;
   EXPECT_EQ(page.FindEndPos(313, x1, 120, 20), voFoundXY);
   EXPECT_EQ(x1, 597);
+}
+
+TEST(VirtPageImages, WrapSettingGivesTheFlowMode) {
+  struct Case {
+    TTextObjWrap wrap;
+    bool underText;
+    std::int32_t x;  // of a 100 px image on the letter page (text area 96..720)
+    TVoVirtPageImageMode mode;
+  };
+  const Case cases[] = {
+      {TTextObjWrap::vowrLeft, false, 96, M::voImgLeftWrap},
+      {TTextObjWrap::vowrRight, false, 600, M::voImgRightWrap},
+      {TTextObjWrap::vowrNone, false, 300, M::voImgNoWrap},
+      {TTextObjWrap::vowrUseWholeLine, false, 300, M::voImgNoWrap},
+      {TTextObjWrap::vowrAutomatic, false, 96, M::voImgRightWrap},  // text takes the wider side
+      {TTextObjWrap::vowrBoth, false, 600, M::voImgLeftWrap},
+      {TTextObjWrap::vowrLeft, true, 96, M::voImageUnderPage},
+  };
+  TVoRTFDataCollectionBase doc;
+  TVoRTFDataBlock& body = doc.SelectBody();
+  for (const Case& c : cases) {
+    auto obj = body.NewTextObj(TVoTextObjType::voobjImage);
+    auto& ex = dynamic_cast<TVoTextObjEx&>(*obj);
+    ex.SetWrap(c.wrap);
+    ex.SetModeBit(voobjObjectUnderText, c.underText);
+    TVoVirtPage page;
+    initLetter(page);
+    TVoVirtPageImage img;
+    img.x = c.x;
+    img.w = 100;
+    img.Mode.include(M::voAlreadyMoved);
+    const TVoVirtPageImageModes got = page.TXTObjImageMode(*obj, img);
+    TVoVirtPageImageModes want{M::voAlreadyMoved, c.mode};
+    EXPECT_EQ(got.bits(), want.bits()) << static_cast<int>(c.wrap) << " " << c.underText;
+  }
 }
 
 TEST(VirtPageImages, RollbackAndRemoval) {
