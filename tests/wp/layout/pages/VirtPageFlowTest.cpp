@@ -55,7 +55,11 @@ TEST(VirtPageColumns, NewSetClosesTheRunningOneBelowItsLastLine) {
   }
   EXPECT_EQ(page._Curr_Column_Set, 1);
   page.AddLine(2, nullptr, 0, 320, 246, 176, 20);
+  page.AddLine(3, nullptr, 0, 544, 246, 176, 45);
   EXPECT_EQ(page.Line(1)->column_set, 1);
+  EXPECT_EQ(page.GetColumnHeight(1), 45);
+  EXPECT_EQ(page.GetColumnHeight(0), 150);
+  EXPECT_EQ(page.GetColumnHeight(5), 0);
 }
 
 TEST(VirtPageColumns, LeftoverPixelsGoToTheFirstColumns) {
@@ -405,6 +409,16 @@ TEST(VirtPageFrames, ClearByKindAndFindByPoint) {
   EXPECT_EQ(page.GetRTFData(1), nullptr);
   page.ClearRTFData({});
   EXPECT_EQ(page.RTFDataCount(), 0);
+}
+
+TEST(VirtPageFrames, ADeletedBlockLeavesNoFrameBehind) {
+  TVoRTFDataCollectionBase doc;
+  TVoRTFDataBlock& body = doc.SelectBody();
+  TVoRTFDataBlock* header = &doc.Append(TVoPagePropertyKind::voIsHeader, TVoPagePropertyRange::voraOnAllPages);
+  for (int i = 0; i < 3; ++i) PagesOf(body).GetPages(i).AddRTFData(header);
+  RemoveFramesOfBlock(doc, *header);
+  doc.DeleteRTFData(header);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PagesOf(body).GetPages(i).RTFDataCount(), 0);
 }
 
 class HitTest : public ::testing::Test {
