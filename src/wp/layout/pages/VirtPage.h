@@ -241,8 +241,8 @@ private:
   std::int32_t FCurSetFirstRect = 0;  // first rectangle of the running column set
 
   void RestackBottom();
-  // Print rectangles get back the room of the footnotes no longer at the bottom.
-  void GiveBackFootnoteRoom();
+  // Print rectangles keep the room of exactly the footnotes at the bottom (and the separator).
+  void ReserveFootnoteRoom();
   // Drops frames; the bottom list follows the new indices.
   void RemoveFrames(const std::function<bool(const TVoVirtPageRTFDataFrame_Record&)>& drop);
   std::int32_t GapTwipsToPix(std::int32_t gapTW) const noexcept { return TwipsToPixX(gapTW); }

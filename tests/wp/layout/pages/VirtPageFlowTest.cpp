@@ -371,6 +371,16 @@ TEST_F(FootnoteTest, SecondFootnoteFirstLosesTheSeparatorOfTheOther) {
   EXPECT_EQ(page.GetRTFData(0)->Y, 960 - 40);
 }
 
+TEST_F(FootnoteTest, FrameInsertedWithoutReservingFirstStillTakesItsRoom) {
+  TVoVirtPageRTFDataFrame_Record r;
+  r.RTFData = &note1;
+  r.txtobj = ref1;
+  r.h = 50;
+  page.InsertAtBottom(r);
+  EXPECT_EQ(page.FreeRect(0)->maxh, 864 - 50 - 3);
+  EXPECT_EQ(page.GetRTFData(0)->Y, 960 - 50);
+}
+
 TEST_F(FootnoteTest, ShortFootnoteIsLaidOutAgainWithoutItsTopOffset) {
   TVoVirtPageRTFDataFrame_Record r;
   page.CalculateFootnoteDataRef(r, note2, ref2, reformat);
