@@ -214,6 +214,7 @@ public:
   std::int32_t _ReservedAreaAtBottom = 0;
   bool _FindLineXYBelowText = false;
   std::int32_t _LastCellNr = 0;
+  TVoVirtPageImage _ImageUnderText;  // found under the text by the last image hit test
   std::int32_t FPageSectionID = 0;
   std::int32_t FMarginHeaderTop = 0;
   TVoReformatPropModes FMode;
