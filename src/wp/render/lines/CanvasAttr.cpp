@@ -25,7 +25,7 @@ gfx::ColorRef paletteColor(const TVoRTFProps& props, int index) {
   return c == voUndefinedColor ? 0 : c;
 }
 
-// Applies the look of one special-text kind (Part of the document's settings) to the record.
+// Applies the look of one special-text kind (the document keeps one per kind) to the record.
 void applySpecial(const TCharacterAttr& cpa, TVoPaintExtraParams& p, TVoFontCacheInput& font, bool showHidden) {
   const TCharacterAttr::Values& v = cpa.Get();
   if (v.Bold) font.Bold = true;

@@ -16,6 +16,7 @@
 #include "platform/graphics/images/ImageDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -90,6 +91,7 @@ private:
   gfx::ColorRef textColor(gfx::ColorRef c) const;
   void flush();
   void write(std::int32_t x, std::u16string_view s, const std::vector<std::int32_t>& adv);
+  bool writeShaped(std::int32_t x, std::int32_t width);
   void decorateRun(std::int32_t x1, std::int32_t x2, std::int32_t pos);
   void flushUnderline();
   void object(std::int32_t pos, char16_t c, std::int32_t x, std::int32_t advance);
@@ -210,12 +212,49 @@ void TVoLinePainter::LineRun::write(std::int32_t x, std::u16string_view s, const
   }
 }
 
+// Right-to-left and complex text: the platform's glyphs in visual order, spread over the
+// run's box as the formatter laid it out. False when the glyphs cannot be written as indices
+// of the selected font (fallback faces), so the caller writes the characters.
+bool TVoLinePainter::LineRun::writeShaped(std::int32_t x, std::int32_t width) {
+  if (params.PaintMode.contains(M::vopNoTextAtAll)) return true;
+  std::uint32_t flags = gfx::PlacementFlags::reorder;
+  if (rtl) flags |= gfx::PlacementFlags::rtlReading;
+  const gfx::CharacterPlacement cp = dc.characterPlacement(buf, flags);
+  const std::vector<gfx::ShapedGlyph>& glyphs = cp.run.glyphs;
+  if (glyphs.empty() || glyphs.size() > gfx::Device::kMaxTextUnits || cp.run.width <= 0) return false;
+  std::u16string ids;
+  for (const gfx::ShapedGlyph& g : glyphs) {
+    if (g.face != 0 || g.glyph > 0xFFFF) return false;
+    ids += static_cast<char16_t>(g.glyph);
+  }
+  // Cumulative rounding keeps the run exactly `width` wide.
+  std::vector<std::int32_t> a(glyphs.size());
+  const double scale = static_cast<double>(width) / cp.run.width;
+  double sum = 0;
+  std::int32_t prev = 0;
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    sum += glyphs[k].advance * scale;
+    const auto at = static_cast<std::int32_t>(std::lround(sum));
+    a[k] = at - prev;
+    prev = at;
+  }
+  std::int32_t y = baseline;
+  const std::int32_t fh = std::abs(cur.Params.CurrFontHeight);
+  if (cur.Params.SuperScript) y -= fh / 2;
+  else if (cur.Params.SubScript) y += fh / 3;
+  return dc.extTextOut({x, y}, gfx::TextOutOption::glyphIndex, nullptr, ids, a);
+}
+
 void TVoLinePainter::LineRun::flush() {
   if (buf.empty()) return;
   std::int32_t w = 0;
   for (std::int32_t v : adv) w += v;
   select(curLower);
-  write(runX, buf, adv);
+  if ((rtl || VoNeedsShaping(buf)) && !params.PaintMode.contains(M::vopTextAsBlocks)) {
+    if (!writeShaped(runX, w)) write(runX, buf, adv);
+  } else {
+    write(runX, buf, adv);
+  }
   decorateRun(runX, runX + w, runPos);
   buf.clear();
   adv.clear();
