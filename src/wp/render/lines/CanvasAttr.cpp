@@ -156,14 +156,16 @@ TVoCharLook TVoCanvasAttr::SetCanvasAttr(TParagraph& par, std::int32_t pos_in_pa
 }
 
 void TVoCanvasAttr::SelectLook(gfx::Device& canvas, const TVoCharLook& look, bool smallCapsLower) const {
-  if (!look.Params.IsHidden) canvas.selectFont(look.LogicalFont(FPpiY, FSettings.Fonts, smallCapsLower));
-  canvas.setTextColor(look.Params.TextColor);
-  if (look.Params.UseBackgroundColor) {
-    canvas.setBkColor(look.Params.BackgroundColor);
-    canvas.setBkMode(gfx::BkMode::opaque);
-  } else {
-    canvas.setBkMode(gfx::BkMode::transparent);
+  // Only what changes is selected: every selection is a record in metafiles and PDF streams.
+  if (!look.Params.IsHidden) {
+    const gfx::LogicalFont f = look.LogicalFont(FPpiY, FSettings.Fonts, smallCapsLower);
+    if (!(canvas.font() == f)) canvas.selectFont(f);
   }
+  if (canvas.textColor() != look.Params.TextColor) canvas.setTextColor(look.Params.TextColor);
+  const gfx::BkMode mode = look.Params.UseBackgroundColor ? gfx::BkMode::opaque : gfx::BkMode::transparent;
+  if (look.Params.UseBackgroundColor && canvas.bkColor() != look.Params.BackgroundColor)
+    canvas.setBkColor(look.Params.BackgroundColor);
+  if (canvas.bkMode() != mode) canvas.setBkMode(mode);
 }
 
 }  // namespace folion::wp

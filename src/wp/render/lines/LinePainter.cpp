@@ -186,8 +186,10 @@ void TVoLinePainter::LineRun::look(std::int32_t pos) {
 
 void TVoLinePainter::LineRun::select(bool smallCapsLower) {
   attr.SelectLook(dc, cur, smallCapsLower);
-  dc.setTextColor(textColor(cur.Params.TextColor));
-  dc.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::baseline);
+  const gfx::ColorRef c = textColor(cur.Params.TextColor);
+  if (dc.textColor() != c) dc.setTextColor(c);
+  if (dc.textAlign() != (gfx::TextAlign::left | gfx::TextAlign::baseline))
+    dc.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::baseline);
 }
 
 void TVoLinePainter::LineRun::write(std::int32_t x, std::u16string_view s, const std::vector<std::int32_t>& a) {
