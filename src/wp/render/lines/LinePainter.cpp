@@ -355,7 +355,7 @@ void TVoLinePainter::LineRun::tabLeader(std::int32_t pos, std::int32_t x, std::i
   select(false);
   const std::int32_t cw = dc.textExtent(std::u16string_view(&ch, 1)).cx;
   if (cw <= 0 || cw > end - x) return;
-  const std::int32_t count = (end - x) / cw;
+  const std::int32_t count = std::min<std::int32_t>((end - x) / cw, gfx::Device::kMaxTextUnits);
   std::int32_t y = baseline;
   if (fill == TTabFill::tkMDots) y -= dc.textExtent(u"a").cy / 3;
   if (fill == TTabFill::tkTHyphen) {
@@ -505,6 +505,8 @@ void TVoLinePainter::LineRun::text() {
   }
   runX = x;
   for (std::int32_t pos = start; pos < end; ++pos) {
+    // Beyond what a device takes: corrupted advances, nothing more to see on this line.
+    if (x > gfx::kMaxLogicalCoord) break;
     const char16_t c = par.CharItem(pos);
     const std::int32_t advance = pos + 1 < end ? cps[static_cast<std::size_t>(pos + 1)].xoff
                                                : cps[static_cast<std::size_t>(pos)].Width;

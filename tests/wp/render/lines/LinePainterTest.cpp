@@ -3,6 +3,9 @@
 #include "LinesTestUtil.h"
 
 #include "wp/model/attributes/AttrCodes.h"
+#include "wp/render/lines/Decorations.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +227,40 @@ TEST(LinePainter, ListLabelAtTheIndent) {
   ASSERT_EQ(text.size(), 2u);
   EXPECT_EQ(text[0], "TEXT 10 33 left|baseline \"Arial\" -16 #000000 \"1.\" dx[8 8]");
   EXPECT_EQ(text[1].substr(0, 8), "TEXT 34 ");
+}
+
+}  // namespace
+}  // namespace folion::wp::linestest
+
+namespace folion::wp::linestest {
+namespace {
+
+TEST(LinePainterLimits, LongRunsAreWrittenInPieces) {
+  LoadedDoc d(kHead + std::string(12000, 'x') + "\\par}");
+  TParagraph& p = d.par();
+  const TVoVirtPageImageLineRef r = oneLine(d, p);
+  TVoLinePainter painter;
+  const std::vector<std::string> text = only(painted(painter, r), "TEXT");
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0].substr(0, 8), "TEXT 10 ");
+  EXPECT_EQ(text[1].substr(0, 12), "TEXT 80010 3");
+}
+
+TEST(LinePainterLimits, CorruptedAdvancesStayBounded) {
+  // Every character claims the largest advance: the line leaves any device's range.
+  LoadedDoc d(kHead + "{\\ulwave " + std::string(5000, 'x') + "}{\\uldash " + std::string(5000, 'y') + "}\\par}");
+  TParagraph& p = d.par();
+  TVoVirtPageImageLineRef r = oneLine(d, p);
+  for (TVoCharPos& c : p.CharPos()) c.xoff = c.Width = 0xFFFF;
+  TVoLinePainter painter;
+  TVoLinePaintParams params;
+  params.PaintMode.include(TVoPaintMode::vopInPaintForLumo);
+  const std::vector<std::string> lines = painted(painter, r, params);
+  // One wave, at most the decoration limit long; the dashes likewise.
+  const std::vector<std::string> poly = only(lines, "POLYLINE");
+  ASSERT_EQ(poly.size(), 1u);
+  EXPECT_LE(std::count(poly[0].begin(), poly[0].end(), ','), voMaxDecorationLength + 1);
+  EXPECT_LE(only(lines, "LINE").size(), static_cast<std::size_t>(voMaxDecorationLength));
 }
 
 }  // namespace
