@@ -408,7 +408,9 @@ void TVoLinePainter::LineRun::fieldText(TVoTextObjEx& obj, std::int32_t pos, con
   TVoFieldContext ctx = params.Fields;
   const std::u16string s = VoFieldText(obj, par, ctx);
   if (s.empty()) return;
-  cur = attr.SetCanvasAttr(par, pos, nullptr, printing, objectFlags);
+  TVoSpecialTextFlags flags = objectFlags;
+  if (obj.ObjType() == TVoTextObjType::voobjFootnote) flags |= specialTextBit(TVoSpecialCharacterAttrKind::voFootnote);
+  cur = attr.SetCanvasAttr(par, pos, nullptr, printing, flags);
   haveLook = false;  // the next character evaluates its own look
   if (cur.Params.IsHidden) return;
   select(false);
@@ -448,6 +450,8 @@ void TVoLinePainter::LineRun::object(std::int32_t pos, char16_t c, std::int32_t 
     return;
   }
   if (c != kObjectChar) return;
+  // Objects placed relative to the paragraph or page are painted with the page's images.
+  if (obj->PositionMode() != TTextObjType::vootChar) return;
   const TVoCharPos& cp = par.CharPos()[static_cast<std::size_t>(pos)];
   const gfx::Rect cell{x, baseline - cp.Height, x + cp.Width, baseline};
   if (O.OnTextObjectPaint) {

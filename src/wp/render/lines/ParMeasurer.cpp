@@ -168,7 +168,10 @@ TVoObjectExtent TVoParMeasurer::MeasureObject(TVoRTFDataBlock& block, TParagraph
   gfx::Device& dc = Canvas(props);
   SavedState saved(dc);
   const TVoCanvasAttr attr(ppiY, FSettings);
-  const TVoCharLook look = attr.SetCanvasAttr(par, posinpar, nullptr, false);
+  const TVoSpecialTextFlags flags = obj->ObjType() == TVoTextObjType::voobjFootnote
+                                        ? specialTextBit(TVoSpecialCharacterAttrKind::voFootnote)
+                                        : 0;
+  const TVoCharLook look = attr.SetCanvasAttr(par, posinpar, nullptr, false, flags);
   attr.SelectLook(dc, look, false);
   e.Width = dc.textExtent(text).cx;
   e.Height = dc.textMetrics().height;
