@@ -587,6 +587,10 @@ void TVoLinePainter::LineRun::Paint() {
     bo.PaintInGray = gray;
     bo.Desktop = params.PaintMode.contains(M::vopInPaintDesktop);
     bo.StdBorderColor = O.FStdBorderColor;
+    bo.FirstOnPage = !bo.Desktop && (line.lineflags & lf::lfFirstOnPage) != 0;
+    bo.BeforePageBreak = (line.lineflags & lf::lfBeforePageBreak) != 0;
+    bo.ContinuesOnNextPage = bo.Desktop && bo.BeforePageBreak && !par.LineIsLast(line.LineNr);
+    if (bo.ContinuesOnNextPage) bo.BeforePageBreak = false;
     DrawLineBorders(dc, par, false, box(), line.LineNr == 0, par.LineIsLast(line.LineNr), bo);
   }
   if (save > 0) dc.restore(save);

@@ -185,6 +185,36 @@ TEST(LinePainter, BordersCloseAroundTheParagraph) {
   EXPECT_EQ(only(painted(painter, r, modes({M::vopNoParLines})), "FILLRECT").size(), 0u);
 }
 
+TEST(LinePainter, ABoxBrokenByAPageIsClosedAndReopened) {
+  LoadedDoc d(kHead + "\\box\\brdrs\\brdrw30 abcd\\par}");
+  TParagraph& p = d.par();
+  TVoVirtPageImageLineRef first = oneLine(d, p);
+  // Two lines of two characters; the page breaks between them.
+  TLine& l1 = p.MakeLine(1);
+  l1.CharStart = 2;
+  l1.CharPLen = 2;
+  p.Lines[0].CharPLen = 2;
+  p.CharPos()[2].xoff = 0;
+  first.lineflags = lf::lfBeforePageBreak;
+  TVoVirtPageImageLineRef second = first;
+  second.LineNr = 1;
+  second.lineflags = lf::lfFirstOnPage;
+  TVoLinePainter painter;
+  const auto sides = [&](const TVoVirtPageImageLineRef& r, TVoLinePaintParams params) {
+    return only(painted(painter, r, params), "FILLRECT").size();
+  };
+  TVoLinePaintParams print;
+  print.PaintMode.include(M::vopOutputToPrinter);
+  // Printed: top, left, right and the closing bottom; then top, left, right on the next page.
+  EXPECT_EQ(sides(first, print), 4u);
+  EXPECT_EQ(sides(second, print), 4u);
+  // On the desktop the box stays open at the break.
+  TVoLinePaintParams desk;
+  desk.PaintMode.include(M::vopInPaintDesktop);
+  EXPECT_EQ(sides(first, desk), 3u);
+  EXPECT_EQ(sides(second, desk), 3u);
+}
+
 TEST(LinePainter, ShadingFillsTheLine) {
   LoadedDoc d(kHead + "\\cbpat1 ab\\par}");
   TParagraph& p = d.par();
