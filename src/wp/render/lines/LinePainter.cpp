@@ -70,6 +70,7 @@ public:
     toMetafile = forPdf || dc.kind() == gfx::DeviceKind::metafile;
     gray = params.PaintInGray || params.PaintMode.contains(M::vopGrayAll);
     rtl = par.prop.has(paprRightToLeft);
+    marks = params.PaintMode.contains(M::vopShowSymbolsOptional) && !printing;
     top = line.Y + params.YOff;
     bottom = top + line.h;
     baseline = top + line.tybase;
@@ -99,6 +100,9 @@ private:
   void image(TVoTextObjEx& obj, const gfx::Rect& cell);
   void tabLeader(std::int32_t pos, std::int32_t x, std::int32_t gap);
   void linkEnd(std::int32_t x);
+  void spaceDot(char16_t c, std::int32_t x, std::int32_t advance);
+  void tabArrow(std::int32_t x, std::int32_t gap);
+  void endMark(std::int32_t x, std::int32_t end);
   void hyphen(std::int32_t x);
 
   TVoLinePainter& O;
@@ -109,7 +113,7 @@ private:
   TVoRTFProps& props;
   TVoCanvasAttr attr;
   int ppiX = 96, ppiY = 96, unit = 1;
-  bool forPdf = false, printing = false, toMetafile = false, gray = false, rtl = false;
+  bool forPdf = false, printing = false, toMetafile = false, gray = false, rtl = false, marks = false;
   std::int32_t top = 0, bottom = 0, baseline = 0;
   TVoDecorationContext deco;
   gfx::ColorRef textOverride = gfx::kNoColor;
@@ -377,6 +381,64 @@ void TVoLinePainter::LineRun::linkEnd(std::int32_t x) {
   if (toMetafile && x > linkX) O.FRecords.Hyperlink(dc, {linkX, top, x, bottom}, linkTarget, forPdf);
 }
 
+void TVoLinePainter::LineRun::spaceDot(char16_t c, std::int32_t x, std::int32_t advance) {
+  if (!(c == u' ' ? O.FShowMarks.voShowSPC : O.FShowMarks.voShowHardSPC) || advance <= 0) return;
+  const std::int32_t cx = x + advance / 2;
+  const std::int32_t cy = baseline - std::abs(cur.Params.CurrFontHeight) / 3;
+  dc.fillRect({cx, cy, cx + unit, cy + unit}, textColor(cur.Params.TextColor));
+}
+
+void TVoLinePainter::LineRun::tabArrow(std::int32_t x, std::int32_t gap) {
+  if (!O.FShowMarks.voShowTAB || gap <= 2) return;
+  const gfx::Pen old = dc.pen();
+  dc.selectPen({gfx::PenStyle::solid, 0, textColor(cur.Params.TextColor)});
+  const std::int32_t y = baseline - std::max(ppiX / 20, 1);
+  const std::int32_t end = x + gap - 1;
+  const std::int32_t head = std::min(std::max(ppiX / 30, 2), gap - 1);
+  dc.moveTo({x + 1, y});
+  dc.lineTo({end, y});
+  dc.moveTo({end - head, y - head / 2});
+  dc.lineTo({end, y});
+  dc.lineTo({end - head, y + head / 2 + 1});
+  dc.selectPen(old);
+}
+
+void TVoLinePainter::LineRun::endMark(std::int32_t x, std::int32_t end) {
+  const TVoShowMarks& m = O.FShowMarks;
+  const bool lastLine = par.LineIsLast(line.LineNr);
+  const bool softBreak = end > 0 && end <= par.CharCount() && (par.CharItem(end - 1) == 11 || par.CharItem(end - 1) == 10);
+  const bool inCell = par.prop.has(paprIsTable) || (par.ParentPar() && par.ParentPar()->prop.has(paprIsTable));
+  std::u16string mark;
+  double scale = 2.0 / 3.0;
+  bool symbol = false;
+  if (m.voShowNL && softBreak && !lastLine) {
+    mark = u"\u00C3";
+    symbol = true;
+  } else if (!lastLine) {
+    return;
+  } else if (m.voShowCR && inCell) {
+    mark = u"\u00A4";
+  } else if (m.voShowCR && par.ParagraphType() != TVoParagraphType::voIsTextBoxPar && !par.Hidden()) {
+    mark = u"\u00B6";
+  } else if (m.voShowCRButNotInCells && !inCell) {
+    mark = u"\u00B6";
+    scale = 1.0;
+  } else {
+    return;
+  }
+  // The default font at (two thirds of) the size of the line's last character.
+  TVoFontCacheInput f;
+  f.Name = symbol ? std::u16string(u"Wingdings") : O.FSettings.Fonts.DefaultFont;
+  f.Size = haveLook ? cur.Font.Size : O.FSettings.Fonts.DefaultSize;
+  f.Charset = symbol ? 2 : 1;
+  f.Symbol = symbol;
+  dc.selectFont(CanvasFont(f, ppiY, O.FSettings.Fonts, scale));
+  dc.setTextColor(gray ? kGrayText : textColor(O.FSettings.FStdTextColor));
+  dc.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::baseline);
+  dc.textOut({x, baseline}, mark);
+  haveLook = false;  // the last character's attributes are selected again when needed
+}
+
 void TVoLinePainter::LineRun::image(TVoTextObjEx& obj, const gfx::Rect& cell) {
   auto* img = dynamic_cast<TVoOCustomImage*>(obj.ObjRef());
   if (params.PaintMode.contains(M::vopNoImages)) return;
@@ -544,6 +606,9 @@ void TVoLinePainter::LineRun::text() {
       flush();
       runX = x;
       tabLeader(pos, x, advance);
+      if (marks) tabArrow(x, advance);
+    } else if (marks && (c == u' ' || c == 0xA0)) {
+      spaceDot(c, x, advance);
     }
     if (buf.empty()) runPos = pos;
     char16_t d = VoDisplayChar(c, cur.Params.Capitalisation, rtl);
@@ -557,6 +622,7 @@ void TVoLinePainter::LineRun::text() {
   flushUnderline();
   hyphen(x);
   linkEnd(x);
+  if (marks) endMark(x, end);
   endX = x;
 }
 

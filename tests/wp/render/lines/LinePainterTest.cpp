@@ -215,6 +215,25 @@ TEST(LinePainter, ABoxBrokenByAPageIsClosedAndReopened) {
   EXPECT_EQ(sides(second, desk), 3u);
 }
 
+TEST(LinePainter, FormattingMarksOnlyWhenAsked) {
+  LoadedDoc d(kHead + "a b\\tab c\\par}");
+  TParagraph& p = d.par();
+  const TVoVirtPageImageLineRef r = oneLine(d, p, {0, 8, 8, 8, 30});
+  TVoLinePainter painter;
+  painter.FShowMarks.voShowCR = painter.FShowMarks.voShowSPC = painter.FShowMarks.voShowTAB = true;
+  // Without vopShowSymbolsOptional nothing shows.
+  EXPECT_TRUE(only(painted(painter, r), "FILLRECT").empty());
+  const std::vector<std::string> lines = painted(painter, r, modes({M::vopShowSymbolsOptional}));
+  // The space's dot in the middle of its advance, a third of the font height above the baseline.
+  EXPECT_EQ(only(lines, "FILLRECT"), (std::vector<std::string>{"FILLRECT 22 28 23 29 #000000"}));
+  // The tab's arrow across its gap (x 34 to 64), ppiX/20 above the baseline.
+  EXPECT_EQ(only(lines, "LINE").front(), "LINE 35 29 63 29");
+  // The paragraph end after the last character, in two thirds of its size.
+  EXPECT_EQ(only(lines, "TEXT").back(), "TEXT 72 33 left|baseline \"Arial\" -11 #000000 \"\xC2\xB6\" dx[6]");
+  // Printing never shows them.
+  EXPECT_TRUE(only(painted(painter, r, modes({M::vopShowSymbolsOptional, M::vopOutputToPrinter})), "FILLRECT").empty());
+}
+
 TEST(LinePainter, ShadingFillsTheLine) {
   LoadedDoc d(kHead + "\\cbpat1 ab\\par}");
   TParagraph& p = d.par();
