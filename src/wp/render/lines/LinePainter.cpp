@@ -678,9 +678,15 @@ void TVoLinePainter::PaintLine(gfx::Device& dc, const TVoVirtPageImageLineRef& l
     if (!(line.lineflags & lf::IsCell)) return;
     const gfx::Rect cell{line.x + params.XOff, line.Y + params.YOff, line.x + params.XOff + line.w,
                          line.Y + params.YOff + line.h + line.extrah};
+    gfx::ColorRef parOverride = gfx::kNoColor, textOverride = gfx::kNoColor;
+    bool ignore = false;
+    if (_OnInternPaintPar) {
+      _OnInternPaintPar(TVoInternPaintStage::voBeforeLineBorders, line, *par, dc, parOverride, textOverride, ignore);
+      if (ignore) return;
+    }
     const int save = dc.save();
     if (!params.PaintMode.contains(TVoPaintMode::vopNoParShading))
-      if (const auto c = shadingFill(par->RTFProps().AParColor(*par, voUndefinedColor), gray)) dc.fillRect(cell, *c);
+      if (const auto c = shadingFill(par->RTFProps().AParColor(*par, parOverride), gray)) dc.fillRect(cell, *c);
     if (!params.PaintMode.contains(TVoPaintMode::vopNoParLines)) {
       TVoBorderPaintOptions bo;
       bo.PpiX = par->RTFProps().FXPixelsPerInchCache;
@@ -696,6 +702,8 @@ void TVoLinePainter::PaintLine(gfx::Device& dc, const TVoVirtPageImageLineRef& l
       DrawLineBorders(dc, *par, true, cell, true, true, bo);
     }
     if (save > 0) dc.restore(save);
+    if (_OnInternPaintPar)
+      _OnInternPaintPar(TVoInternPaintStage::voAfterLineBorders, line, *par, dc, parOverride, textOverride, ignore);
     return;
   }
   if (!par->ValidLine(line.LineNr)) return;

@@ -82,6 +82,17 @@ TEST(ObjectPaint, CellRecordDrawsTheCellsBordersAndShading) {
   TVoLinePainter painter;
   EXPECT_EQ(only(painted(painter, r), "FILLRECT"),
             (std::vector<std::string>{"FILLRECT 10 20 110 21 #000000", "FILLRECT 10 49 110 50 #000000"}));
+  // The host's colour for the record fills the cell; the stages are those of borders.
+  std::vector<TVoInternPaintStage> stages;
+  painter._OnInternPaintPar = [&](TVoInternPaintStage stage, const TVoVirtPageImageLineRef&, TParagraph&, gfx::Device&,
+                                  gfx::ColorRef& parColor, gfx::ColorRef&, bool&) {
+    stages.push_back(stage);
+    parColor = 0x00FF00;
+  };
+  EXPECT_EQ(only(painted(painter, r), "FILLRECT").front(), "FILLRECT 10 20 110 50 #00ff00");
+  EXPECT_EQ(stages, (std::vector<TVoInternPaintStage>{TVoInternPaintStage::voBeforeLineBorders,
+                                                      TVoInternPaintStage::voAfterLineBorders}));
+  painter._OnInternPaintPar = nullptr;
   painter.FHideTableBorders = TVoHideTableBordersMode::voHideAlways;
   EXPECT_TRUE(only(painted(painter, r), "FILLRECT").empty());
 }
