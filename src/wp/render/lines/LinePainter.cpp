@@ -202,6 +202,7 @@ void TVoLinePainter::LineRun::write(std::int32_t x, std::u16string_view s, const
   const std::int32_t fh = std::abs(cur.Params.CurrFontHeight);
   if (cur.Params.SuperScript) y -= fh / 2;
   else if (cur.Params.SubScript) y += fh / 3;
+  y -= cur.Params.TextYDisplacement;
   if (params.PaintMode.contains(M::vopTextAsBlocks)) {
     std::int32_t w = 0;
     for (std::int32_t v : a) w += v;
@@ -248,6 +249,7 @@ bool TVoLinePainter::LineRun::writeShaped(std::int32_t x, std::int32_t width) {
   const std::int32_t fh = std::abs(cur.Params.CurrFontHeight);
   if (cur.Params.SuperScript) y -= fh / 2;
   else if (cur.Params.SubScript) y += fh / 3;
+  y -= cur.Params.TextYDisplacement;
   return dc.extTextOut({x, y}, gfx::TextOutOption::glyphIndex, nullptr, ids, a);
 }
 

@@ -54,6 +54,10 @@ TEST(LinePainter, TextShowsWhatMeasuringMeasured) {
       // Small capitals: lower-case letters as capitals at 85 %, capitals at full size.
       {"small caps", "{\\scaps aB}", {"TEXT 10 33 left|baseline \"Arial\" -14 #000000 \"A\"",
                                       "TEXT 17 33 left|baseline \"Arial\" -16 #000000 \"B\""}},
+      // Raised by 6 half points (4 px), lowered by 3 (2 px).
+      {"up", "a{\\up6 b}{\\dn3 c}", {"TEXT 10 33 left|baseline \"Arial\" -16 #000000 \"a\"",
+                                       "TEXT 18 29 left|baseline \"Arial\" -16 #000000 \"b\"",
+                                       "TEXT 26 35 left|baseline \"Arial\" -16 #000000 \"c\""}},
       {"colour", "{\\cf1 a}", {"TEXT 10 33 left|baseline \"Arial\" -16 #ff0000 \"a\""}},
   };
   for (const Case& c : cases) {
