@@ -475,6 +475,7 @@ void TVoLinePainter::LineRun::fieldText(TVoTextObjEx& obj, std::int32_t pos, con
   TVoSpecialTextFlags flags = objectFlags;
   if (obj.ObjType() == TVoTextObjType::voobjFootnote) flags |= specialTextBit(TVoSpecialCharacterAttrKind::voFootnote);
   cur = attr.SetCanvasAttr(par, pos, nullptr, printing, flags);
+  VoApplyFieldFont(obj, cur.Font);
   haveLook = false;  // the next character evaluates its own look
   if (cur.Params.IsHidden) return;
   select(false);

@@ -173,7 +173,8 @@ TVoObjectExtent TVoParMeasurer::MeasureObject(TVoRTFDataBlock& block, TParagraph
   const TVoSpecialTextFlags flags = obj->ObjType() == TVoTextObjType::voobjFootnote
                                         ? specialTextBit(TVoSpecialCharacterAttrKind::voFootnote)
                                         : 0;
-  const TVoCharLook look = attr.SetCanvasAttr(par, posinpar, nullptr, false, flags);
+  TVoCharLook look = attr.SetCanvasAttr(par, posinpar, nullptr, false, flags);
+  VoApplyFieldFont(*obj, look.Font);
   attr.SelectLook(dc, look, false);
   e.Width = dc.textExtent(text).cx;
   e.Height = dc.textMetrics().height;

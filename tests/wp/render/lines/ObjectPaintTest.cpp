@@ -67,6 +67,16 @@ TEST(ObjectPaint, FieldTextFillsItsBox) {
             (std::vector<std::string>{"TEXT 10 33 left|baseline \"Arial\" -16 #000000 \"12\" dx[11 10]"}));
 }
 
+TEST(ObjectPaint, SymbolFieldInItsOwnFont) {
+  LoadedDoc d(kHead + "{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt x}}\\par}");
+  TParagraph& p = d.par();
+  TVoVirtPageImageLineRef r = oneLine(d, p);
+  EXPECT_EQ(p.CharPos()[0].Width, 8);
+  TVoLinePainter painter;
+  EXPECT_EQ(only(painted(painter, r), "TEXT"),
+            (std::vector<std::string>{"TEXT 10 33 left|baseline \"Symbol\" -16 #000000 \"\xC2\xB7\" dx[8]"}));
+}
+
 TEST(ObjectPaint, CellRecordDrawsTheCellsBordersAndShading) {
   LoadedDoc d(kHead + "{\\colortbl;\\red0\\green0\\blue255;}\\trowd\\clbrdrt\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
                       "\\cellx2000\\intbl a\\cell\\row\\pard\\par}");
