@@ -209,6 +209,13 @@ void TVoLinePainter::LineRun::write(std::int32_t x, std::u16string_view s, const
     dc.fillRect({x, top, x + w, bottom}, textColor(cur.Params.TextColor));
     return;
   }
+  // Outlined text: the glyphs as a path whose outline is stroked in the text colour.
+  const bool outline = cur.Params.OutlineDraw;
+  gfx::Pen oldPen;
+  if (outline) {
+    oldPen = dc.pen();
+    dc.beginPath();
+  }
   // The device takes at most kMaxTextUnits per call.
   std::size_t at = 0;
   while (at < s.size()) {
@@ -216,6 +223,12 @@ void TVoLinePainter::LineRun::write(std::int32_t x, std::u16string_view s, const
     dc.extTextOut({x, y}, 0, nullptr, s.substr(at, n), std::span<const std::int32_t>(a).subspan(at, n));
     for (std::size_t k = at; k < at + n; ++k) x += a[k];
     at += n;
+  }
+  if (outline) {
+    dc.endPath();
+    dc.selectPen({gfx::PenStyle::solid, unit, textColor(cur.Params.TextColor)});
+    dc.strokePath();
+    dc.selectPen(oldPen);
   }
 }
 

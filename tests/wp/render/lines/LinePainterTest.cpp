@@ -238,6 +238,18 @@ TEST(LinePainter, FormattingMarksOnlyWhenAsked) {
   EXPECT_TRUE(only(painted(painter, r, modes({M::vopShowSymbolsOptional, M::vopOutputToPrinter})), "FILLRECT").empty());
 }
 
+TEST(LinePainter, OutlinedTextIsAStrokedPath) {
+  LoadedDoc d(kHead + "{\\outl ab}\\par}");
+  TParagraph& p = d.par();
+  const TVoVirtPageImageLineRef r = oneLine(d, p);
+  TVoLinePainter painter;
+  std::vector<std::string> lines;
+  for (const std::string& s : painted(painter, r, {}, true))
+    if (s.rfind("PATH", 0) == 0 || s.rfind("TEXT ", 0) == 0 || s.rfind("PEN", 0) == 0) lines.push_back(s.substr(0, 12));
+  EXPECT_EQ(lines, (std::vector<std::string>{"PATH begin", "TEXT 10 33 l", "PATH end", "PEN solid 1 ", "PATH stroke",
+                                             "PEN solid 0 "}));
+}
+
 TEST(LinePainter, ShadingFillsTheLine) {
   LoadedDoc d(kHead + "\\cbpat1 ab\\par}");
   TParagraph& p = d.par();
