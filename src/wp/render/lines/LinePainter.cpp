@@ -98,7 +98,7 @@ private:
   void object(std::int32_t pos, char16_t c, std::int32_t x, std::int32_t advance);
   void fieldText(TVoTextObjEx& obj, std::int32_t pos, const gfx::Rect& cell);
   void image(TVoTextObjEx& obj, const gfx::Rect& cell);
-  void tabLeader(std::int32_t pos, std::int32_t x, std::int32_t gap);
+  void tabLeader(std::int32_t x, std::int32_t gap);
   void linkEnd(std::int32_t x);
   void spaceDot(char16_t c, std::int32_t x, std::int32_t advance);
   void tabArrow(std::int32_t x, std::int32_t gap);
@@ -168,7 +168,7 @@ void TVoLinePainter::LineRun::label() {
   if (rtl || !(align == 0 || align == 3 || par.CharCount() == 0)) {
     // Directly left of the first character.
     const std::int32_t first = line.x + params.XOff + line.txoff +
-                               (par.CharCount() > 0 ? par.CharPos()[0].xoff : 0);
+                               (par.CharPos().empty() ? 0 : par.CharPos()[0].xoff);
     x = first - dc.textExtent(lab.Text).cx - lab.GapPx;
   }
   dc.textOut({x, baseline}, lab.Text);
@@ -332,7 +332,7 @@ void TVoLinePainter::LineRun::flushUnderline() {
   if (forPdf) O.FRecords.EndArtifact(dc);
 }
 
-void TVoLinePainter::LineRun::tabLeader(std::int32_t pos, std::int32_t x, std::int32_t gap) {
+void TVoLinePainter::LineRun::tabLeader(std::int32_t x, std::int32_t gap) {
   if (gap <= 1) return;
   // The tab stop that ends this gap: the first one beyond the tab's start, counted from the
   // area's left edge (where the left indent starts).
@@ -386,7 +386,6 @@ void TVoLinePainter::LineRun::tabLeader(std::int32_t pos, std::int32_t x, std::i
   const std::u16string s(static_cast<std::size_t>(count), ch);
   const std::vector<std::int32_t> a(static_cast<std::size_t>(count), cw);
   if (!params.PaintMode.contains(M::vopNoTextAtAll)) dc.extTextOut({end - count * cw, y}, 0, nullptr, s, a);
-  (void)pos;
 }
 
 void TVoLinePainter::LineRun::linkEnd(std::int32_t x) {
@@ -621,7 +620,7 @@ void TVoLinePainter::LineRun::text() {
     if (c == u'\t') {
       flush();
       runX = x;
-      tabLeader(pos, x, advance);
+      tabLeader(x, advance);
       if (marks) tabArrow(x, advance);
     } else if (marks && (c == u' ' || c == 0xA0)) {
       spaceDot(c, x, advance);
