@@ -54,6 +54,25 @@ bool keepsZeroAdvance(char16_t c) { return (c >= 0x05B0 && c <= 0x05F4) || (c >=
 
 TVoTextObjEx* objectAt(TParagraph& par, std::int32_t pos) { return dynamic_cast<TVoTextObjEx*>(par.GetObjectRef(pos)); }
 
+bool isObjectChar(char16_t c) { return c == kObjectChar || c == kObjectOpenChar || c == kObjectCloseChar; }
+
+// The special-text kinds the objects before `pos` leave open. Beyond position 2000 only the
+// last six objects count, so that long paragraphs are not scanned from their start per line.
+TVoSpecialTextFlags objectFlagsBefore(TParagraph& par, std::int32_t pos) {
+  constexpr std::int32_t kFullScan = 2000;
+  constexpr std::size_t kObjectsBack = 6;
+  std::vector<std::int32_t> at;
+  for (std::int32_t i = std::min(pos, par.CharCount()) - 1; i >= 0; --i) {
+    if (!isObjectChar(par.CharItem(i))) continue;
+    at.push_back(i);
+    if (pos > kFullScan && at.size() >= kObjectsBack) break;
+  }
+  TVoSpecialTextFlags flags = 0;
+  for (auto it = at.rbegin(); it != at.rend(); ++it)
+    if (TVoTextObjEx* obj = objectAt(par, *it)) flags = obj->UpdateSpecialTextFlags(flags, true, true);
+  return flags;
+}
+
 }  // namespace
 
 // The state of painting one text line.
@@ -510,6 +529,7 @@ void TVoLinePainter::LineRun::object(std::int32_t pos, char16_t c, std::int32_t 
   TVoTextObjEx* obj = objectAt(par, pos);
   if (!obj) return;
   const TVoTextObjType type = obj->ObjType();
+  objectFlags = obj->UpdateSpecialTextFlags(objectFlags, true, true);
   if (type == TVoTextObjType::voobjHyperlink) {
     if (c == kObjectOpenChar) {
       linkEnd(x);
@@ -575,13 +595,13 @@ void TVoLinePainter::LineRun::text() {
   std::span<TVoCharPos> cps = par.CharPos();
   if (static_cast<std::int32_t>(cps.size()) < end) return;
   std::int32_t x = line.x + params.XOff + line.txoff + (start < end ? cps[static_cast<std::size_t>(start)].xoff : 0);
+  objectFlags = objectFlagsBefore(par, start);
   // A link that began on an earlier line continues here.
-  if (TVoTextObj* open = par.OpenObjectAt(start, TVoTextObjType::voobjHyperlink)) {
-    if (auto* ex = dynamic_cast<TVoTextObjEx*>(open)) {
+  if (objectFlags & specialTextBit(TVoSpecialCharacterAttrKind::voHyperlink)) {
+    if (auto* ex = dynamic_cast<TVoTextObjEx*>(par.OpenObjectAt(start, TVoTextObjType::voobjHyperlink))) {
       linkOpen = true;
       linkX = x;
       linkTarget = ex->Source();
-      objectFlags |= specialTextBit(TVoSpecialCharacterAttrKind::voHyperlink);
     }
   }
   runX = x;
@@ -591,7 +611,7 @@ void TVoLinePainter::LineRun::text() {
     const char16_t c = par.CharItem(pos);
     const std::int32_t advance = pos + 1 < end ? cps[static_cast<std::size_t>(pos + 1)].xoff
                                                : cps[static_cast<std::size_t>(pos)].Width;
-    if (c == kObjectChar || c == kObjectOpenChar || c == kObjectCloseChar) {
+    if (isObjectChar(c)) {
       flush();
       object(pos, c, x, advance);
       x += advance;
