@@ -13,6 +13,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/InputLimits.h"
 #include "platform/graphics/device/Device.h"
+#include "platform/graphics/emf/Metafile.h"
 #include "platform/graphics/images/ImageDecoder.h"
 
 #include <algorithm>
@@ -491,9 +492,15 @@ void TVoLinePainter::LineRun::image(TVoTextObjEx& obj, const gfx::Rect& cell) {
   else if (img->Format() == TVoImageDataFormat::Jpeg) mime = "image/jpeg";
   if (forPdf) O.FRecords.BeginImage(dc, cell, mime, img->FCompressedStream);
   try {
-    const gfx::Image decoded = gfx::decodeImage(img->FCompressedStream, InputLimits::defaults());
-    dc.drawImage(decoded, cell);
+    if (img->Format() == TVoImageDataFormat::Emf) {
+      const gfx::Metafile mf = gfx::Metafile::fromBytes(img->FCompressedStream, "image", InputLimits::defaults());
+      dc.drawMetafile(mf, cell);
+    } else {
+      const gfx::Image decoded = gfx::decodeImage(img->FCompressedStream, InputLimits::defaults());
+      dc.drawImage(decoded, cell);
+    }
   } catch (const EVoError&) {
+    // A picture that cannot be read keeps its place as a gray box.
     dc.fillRect(cell, gfx::rgb(192, 192, 192));
   }
   if (forPdf) O.FRecords.EndImage(dc);
