@@ -194,7 +194,16 @@ void TVoExportRecordWriter::EndHeaderFooterArtifact(gfx::Device& dc) {
   structure(dc, 3015, 0, 0, kArtifact, "Layout", "");
 }
 
+void TVoExportRecordWriter::CharSpacing(gfx::Device& dc, bool hasCharSpacing) {
+  if (hasCharSpacing == FCharSpacing) return;
+  FCharSpacing = hasCharSpacing;
+  gfx::ExportRecord r;
+  r.code = hasCharSpacing ? 604 : 605;
+  Write(dc, r);
+}
+
 void TVoExportRecordWriter::EndPage(gfx::Device& dc) {
+  CharSpacing(dc, false);
   if (_LUMOParRun <= 0) return;
   if (!FGrouping.empty()) {
     gfx::ExportRecord r;

@@ -49,7 +49,9 @@ public:
   // Lines of a header or footer frame.
   void BeginHeaderFooterArtifact(platform::gfx::Device& dc);
   void EndHeaderFooterArtifact(platform::gfx::Device& dc);
-  // Closes the open grouping and unit at the end of a page.
+  // 604 when the painted paragraphs change to ones with letter spacing, 605 back.
+  void CharSpacing(platform::gfx::Device& dc, bool hasCharSpacing);
+  // Closes the open grouping and unit (and letter spacing) at the end of a page.
   void EndPage(platform::gfx::Device& dc);
   // An image element: 3014/3015 around it when the image tag is mapped; 3021/3022 with its file.
   void BeginImage(platform::gfx::Device& dc, const platform::gfx::Rect& box, std::string_view mimeType,
@@ -75,6 +77,7 @@ private:
   // Table, row and cell elements declared in this run (3013 once per run, not per page).
   std::unordered_set<const TParagraph*> FDeclared;
   std::int32_t FDeclaredRun = 0;
+  bool FCharSpacing = false;
   std::int32_t FImageId = 0;
   bool FImageTagged = false;
 };

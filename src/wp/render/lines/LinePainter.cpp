@@ -679,6 +679,7 @@ void TVoLinePainter::LineRun::Paint() {
   dc.setBkMode(gfx::BkMode::transparent);
   shading(parOverride);
   if (forPdf) {
+    O.FRecords.CharSpacing(dc, par.prop.has(paprHasCharSpacing));
     const TLine& ln = par.Lines[line.LineNr];
     O.FRecords.BeginTextOf(dc, par, ln.CharPLen > 0 || par.Number > 0);
   }

@@ -123,6 +123,26 @@ TEST(ExportRecords, StructureOnlyWhileARunIsOn) {
                  }));
 }
 
+TEST(ExportRecords, LetterSpacingIsAnnouncedAroundItsParagraphs) {
+  LoadedDoc d(kHead + "a\\par {\\expndtw20 b}\\par c\\par}");
+  TVoLinePainter painter;
+  gfx::FixedMetricsProvider fonts;
+  gfx::DeviceOptions o;
+  o.kind = gfx::DeviceKind::pdfEngine;
+  gfx::RecordingDevice dc(o, &fonts);
+  dc.setLogState(false);
+  for (int i : {0, 1, 1, 2, 1}) {
+    TVoVirtPageImageLineRef r = oneLine(d, d.par(i));
+    painter.PaintLine(dc, r, pdf());
+  }
+  painter.Records().EndPage(dc);
+  std::vector<std::string> cmt;
+  for (const std::string& s : dc.lines())
+    if (s.find("CMT") != std::string::npos) cmt.push_back(s.substr(s.find("CMT")));
+  // On at the spaced paragraph, off after it, on again, and closed at the end of the page.
+  EXPECT_EQ(cmt, (std::vector<std::string>{"CMT 604", "CMT 605", "CMT 604", "CMT 605"}));
+}
+
 TEST(ExportRecords, TableElementsAreDeclaredOncePerRun) {
   LoadedDoc d(kHead + "\\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row\\pard\\par}");
   TParagraph& table = d.par();
