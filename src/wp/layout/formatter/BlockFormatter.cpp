@@ -52,7 +52,7 @@ void TVoSTDRTFBlockFormatter::Format(TVoRTFDataBlock& block, std::int32_t FromPa
     S = PassState{};
     S.Block = &block;
     S.Pages = &pages;
-    RunPass(block, pages, false, -1);
+    RunPass(block, pages, false, true);
     S.Touched = pages.GetPageCount() - 1;
     TReformatProp rp = rowparams->startprop;
     FormatParagraph(*rowparams->startpar, rp);
@@ -61,24 +61,33 @@ void TVoSTDRTFBlockFormatter::Format(TVoRTFDataBlock& block, std::int32_t FromPa
   for (TParagraph* p = block.FirstPar(); p; p = p->NextPar()) p->Number = 0;
   doc.RenumberText(block);
   S = PassState{};
-  RunPass(block, pages, false, 0);
+  RunPass(block, pages, false, false);
   if (S.HasKeepN && S.Ctx.has(TVoFormatOptionEx2::vofNewKeepNSupport)) {
     S = PassState{};
     S.UseFormattedHeights = true;
-    RunPass(block, pages, false, 0);
+    RunPass(block, pages, false, false);
   }
 }
 
 std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, std::int32_t widthPx) {
+  TVoSpecialReformatParams params;
+  params.XPixelsPerInch = S.Ctx.XPixelsPerInch;
+  params.YPixelsPerInch = S.Ctx.YPixelsPerInch;
+  params.WidthTW = S.Ctx.PixToTwipsX(widthPx);
+  params.HeightTW = 31680;  // 22 inches: room for any header or note
+  return ReformatSpecial(block, params);
+}
+
+std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) {
   // A footnote or text box that names its own block must not lay itself out forever.
   if (FSpecialLevel >= MaxSpecialNesting) return 0;
-  IVoFormatPageList& pages = FPageSource.SpecialPages(block, widthPx);
+  IVoFormatPageList& pages = FPageSource.SpecialPages(block, params);
   const PassState saved = S;
   ++FSpecialLevel;
   std::int32_t height = 0;
   try {
     S = PassState{};
-    RunPass(block, pages, true, widthPx);
+    RunPass(block, pages, true, false);
     height = S.TextHeight;
   } catch (...) {
     --FSpecialLevel;
@@ -91,10 +100,9 @@ std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, st
 }
 
 void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList& pages, bool special,
-                                      std::int32_t specialWidth) {
+                                      bool onlyRow) {
   TVoRTFDataCollectionBase& doc = block.DataCollection();
   const bool useFormatted = S.UseFormattedHeights;
-  const bool onlyRow = specialWidth < 0;
   S.Block = &block;
   S.Pages = &pages;
   S.Special = special;
@@ -134,6 +142,7 @@ void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList&
   if (first) FormatChain(first, rp);
   pages.SetPageCount(S.Touched + 1);
   if (!special) NumberPages();
+  pages.PassFinished();
   S.TextHeight = std::max(S.TextHeight, 0);
   if (special) {
     StatusMsg(4, u"Reformat Special :Height=" + numberText(S.TextHeight));
@@ -441,7 +450,7 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
           par.prop.include(paprHasGraphics);
         }
         std::int32_t right = area.RightLimit;
-        page.FindEndPos(right, area.AreaRight, r.Y + rp.YOff, std::max<std::int32_t>(par.DefaultHeight, 1));
+        page.FindEndPos(area.LineStart, right, r.Y + rp.YOff, std::max<std::int32_t>(par.DefaultHeight, 1));
         if (right < area.RightLimit) {
           area.RightLimit = std::max(right, area.LineStart + 1);
           par.prop.include(paprHasGraphics);

@@ -51,6 +51,8 @@ public:
   // Lays out a header, footer, footnote or text box on its own one-page list of the given
   // width and returns its height in format pixels.
   std::int32_t ReformatSpecial(TVoRTFDataBlock& block, std::int32_t widthPx);
+  // The same for the page size and margins page set-up gives (its TVoReformatSpecial).
+  std::int32_t ReformatSpecial(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params);
 
   // Hooks of the host.
   TVoHyphenateEvent OnHyphenate;
@@ -75,7 +77,8 @@ private:
     std::int32_t lineCount = 0, bottomCount = 0, touched = 0, footnoteNr = 0;
   };
 
-  void RunPass(TVoRTFDataBlock& block, IVoFormatPageList& pages, bool special, std::int32_t specialWidth);
+  // onlyRow: only the context is set up, for Format's rowparams.
+  void RunPass(TVoRTFDataBlock& block, IVoFormatPageList& pages, bool special, bool onlyRow);
   void FormatChain(TParagraph* first, TReformatProp& rp);
   void FormatParagraph(TParagraph& par, TReformatProp& rp);
   void FormatTextPar(TParagraph& par, TReformatProp& rp);

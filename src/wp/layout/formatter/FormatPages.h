@@ -4,6 +4,7 @@
 // take at the bottom. The page classes implement it; the formatter never owns a page.
 
 #include "wp/layout/pages/PageRecords.h"
+#include "wp/layout/pages/SpecialReformat.h"
 
 #include <cstdint>
 
@@ -46,8 +47,8 @@ public:
   // objects, nospaceuntil tells how far down they leave no room.
   virtual TVoFreeSpace FindStartPos(std::int32_t minx, std::int32_t& x, std::int32_t maxx, std::int32_t y,
                                         std::int32_t h, std::int32_t& nospaceuntil) = 0;
-  // Pulls the right end of text of height h at y in past floating objects.
-  virtual void FindEndPos(std::int32_t& right, std::int32_t maxx, std::int32_t y, std::int32_t h) = 0;
+  // Pulls the right end of text of height h starting at x at y in past floating objects.
+  virtual void FindEndPos(std::int32_t x, std::int32_t& right, std::int32_t y, std::int32_t h) = 0;
   // Reserves height at the bottom of the page for a footnote block; the rectangles shrink.
   virtual void InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t height) = 0;
   // Footnotes registered so far; SetBottomLineCount rolls them back.
@@ -68,15 +69,17 @@ public:
   // Empties the page (lines, footnotes, state, also when kept from an earlier pass) and sets
   // its print rectangles for the section (0: the document's page settings).
   virtual void InitPage(std::int32_t index, std::int32_t sectionID) = 0;
+  // The pass is over: what the formatter wrote into the pages' states is final.
+  virtual void PassFinished() {}
 };
 
 // The page lists of a document's blocks: the body's pages, and a one-page list per header,
-// footer, footnote or text box that is laid out on its own with the given width in pixels.
+// footer, footnote or text box that is laid out on its own for the given page size.
 class IVoFormatPageSource {
 public:
   virtual ~IVoFormatPageSource() = default;
   virtual IVoFormatPageList& BodyPages(TVoRTFDataBlock& body) = 0;
-  virtual IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, std::int32_t widthPx) = 0;
+  virtual IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) = 0;
 };
 
 }  // namespace folion::wp
