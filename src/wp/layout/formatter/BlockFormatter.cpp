@@ -336,7 +336,9 @@ TVoLineArea TVoSTDRTFBlockFormatter::LineArea(const TParagraph& par, const TVoPa
   a.AreaLeft = r.x + rp.area_x + rp.extra_paddl;
   a.AreaRight = r.x + rp.area_x + rp.area_w - rp.extra_paddr;
   a.IndentLeftX = a.AreaLeft + lay.PaddingL + lay.IndentLeft;
-  a.LineStart = std::max(0, a.IndentLeftX + (firstLine ? lay.IndentFirst + lay.NumberArea : 0));
+  // A hanging label may reach into the margin, never off the page.
+  const std::int32_t labelStart = firstLine ? std::max(0, a.IndentLeftX + lay.IndentFirst) : a.IndentLeftX;
+  a.LineStart = labelStart + (firstLine ? lay.NumberArea : 0);
   a.RightLimit = a.AreaRight - lay.PaddingR - lay.IndentRight;
   a.MaxObjectHeight = r.maxh;
   a.FirstLine = firstLine;
