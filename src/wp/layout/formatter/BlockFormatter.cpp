@@ -69,19 +69,17 @@ void TVoSTDRTFBlockFormatter::Format(TVoRTFDataBlock& block, std::int32_t FromPa
   }
 }
 
-std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, std::int32_t widthPx) {
-  TVoSpecialReformatParams params;
-  params.XPixelsPerInch = S.Ctx.XPixelsPerInch;
-  params.YPixelsPerInch = S.Ctx.YPixelsPerInch;
-  params.WidthTW = S.Ctx.PixToTwipsX(widthPx);
-  params.HeightTW = 31680;  // 22 inches: room for any header or note
-  return ReformatSpecial(block, params);
+std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) {
+  FPageSource.SetSpecialParams(block, params);
+  const std::int64_t tw = static_cast<std::int64_t>(params.WidthTW) - params.marginleft - params.marginright;
+  const std::int32_t ppi = params.XPixelsPerInch > 0 ? params.XPixelsPerInch : 96;
+  return ReformatSpecial(block, std::max(TVoFormatContext::mulDivRound(tw, ppi), 1));
 }
 
-std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) {
+std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, std::int32_t widthPx) {
   // A footnote or text box that names its own block must not lay itself out forever.
   if (FSpecialLevel >= MaxSpecialNesting) return 0;
-  IVoFormatPageList& pages = FPageSource.SpecialPages(block, params);
+  IVoFormatPageList& pages = FPageSource.SpecialPages(block, widthPx);
   const PassState saved = S;
   ++FSpecialLevel;
   std::int32_t height = 0;
@@ -452,7 +450,7 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
           par.prop.include(paprHasGraphics);
         }
         std::int32_t right = area.RightLimit;
-        page.FindEndPos(area.LineStart, right, r.Y + rp.YOff, std::max<std::int32_t>(par.DefaultHeight, 1));
+        page.FindEndPos(right, area.AreaRight, r.Y + rp.YOff, std::max<std::int32_t>(par.DefaultHeight, 1));
         if (right < area.RightLimit) {
           area.RightLimit = std::max(right, area.LineStart + 1);
           par.prop.include(paprHasGraphics);

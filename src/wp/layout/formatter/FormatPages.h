@@ -47,8 +47,9 @@ public:
   // objects, nospaceuntil tells how far down they leave no room.
   virtual TVoFreeSpace FindStartPos(std::int32_t minx, std::int32_t& x, std::int32_t maxx, std::int32_t y,
                                         std::int32_t h, std::int32_t& nospaceuntil) = 0;
-  // Pulls the right end of text of height h starting at x at y in past floating objects.
-  virtual void FindEndPos(std::int32_t x, std::int32_t& right, std::int32_t y, std::int32_t h) = 0;
+  // Pulls the right end of text of height h at y in past floating objects (the line starts
+  // where the last FindStartPos put it).
+  virtual void FindEndPos(std::int32_t& right, std::int32_t maxx, std::int32_t y, std::int32_t h) = 0;
   // Reserves height at the bottom of the page for a footnote block; the rectangles shrink.
   virtual void InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t height) = 0;
   // Footnotes registered so far; SetBottomLineCount rolls them back.
@@ -79,7 +80,13 @@ class IVoFormatPageSource {
 public:
   virtual ~IVoFormatPageSource() = default;
   virtual IVoFormatPageList& BodyPages(TVoRTFDataBlock& body) = 0;
-  virtual IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) = 0;
+  virtual IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, std::int32_t widthPx) = 0;
+  // The page size and margins the next special list of the block is made for, when page
+  // set-up asks for it.
+  virtual void SetSpecialParams(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) {
+    (void)block;
+    (void)params;
+  }
 };
 
 }  // namespace folion::wp

@@ -5,6 +5,8 @@
 #include "wp/model/document/DataBlock.h"
 #include "platform/core/Assert.h"
 
+#include <algorithm>
+
 namespace folion::wp {
 
 TVoVirtPagePrintRect TVoVirtPageFormatPage::GetFreeRect(std::int32_t nr) const {
@@ -20,7 +22,9 @@ TVoVirtPageImageLineRef& TVoVirtPageFormatPage::LineRef(std::int32_t index) {
 
 TVoFreeSpace TVoVirtPageFormatPage::FindStartPos(std::int32_t minx, std::int32_t& x, std::int32_t maxx,
                                                  std::int32_t y, std::int32_t h, std::int32_t& nospaceuntil) {
-  switch (FPage->FindStartPos(minx, x, maxx, y, maxx - x, h, nospaceuntil)) {
+  const TVoFindPosResult r = FPage->FindStartPos(minx, x, maxx, y, maxx - x, h, nospaceuntil);
+  FLastStartX = x;
+  switch (r) {
     case voNoSpaceAtAll:
       return TVoFreeSpace::fsNoSpaceAtAll;
     case voFoundXY:
@@ -30,8 +34,10 @@ TVoFreeSpace TVoVirtPageFormatPage::FindStartPos(std::int32_t minx, std::int32_t
   }
 }
 
-void TVoVirtPageFormatPage::FindEndPos(std::int32_t x, std::int32_t& right, std::int32_t y, std::int32_t h) {
-  FPage->FindEndPos(x, right, y, h);
+void TVoVirtPageFormatPage::FindEndPos(std::int32_t& right, std::int32_t maxx, std::int32_t y, std::int32_t h) {
+  std::int32_t x1 = std::min(right, maxx);
+  FPage->FindEndPos(FLastStartX, x1, y, h);
+  right = x1;
 }
 
 void TVoVirtPageFormatPage::InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t /*height*/) {
@@ -111,10 +117,24 @@ IVoFormatPageList& TVoDocumentPageSource::BodyPages(TVoRTFDataBlock& body) {
   return list;
 }
 
-IVoFormatPageList& TVoDocumentPageSource::SpecialPages(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) {
-  TVoVirtPageFormatList& list = ListOf(block);
+void TVoDocumentPageSource::SetSpecialParams(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) {
   FSpecial[&block] = params;
-  list.Setup.Special = &FSpecial[&block];
+}
+
+IVoFormatPageList& TVoDocumentPageSource::SpecialPages(TVoRTFDataBlock& block, std::int32_t widthPx) {
+  TVoVirtPageFormatList& list = ListOf(block);
+  auto it = FSpecial.find(&block);
+  if (it == FSpecial.end()) {
+    // Asked without page set-up: the width alone, no margins, room for any height.
+    const TVoRTFProps& props = block.RTFProps();
+    TVoSpecialReformatParams p;
+    p.XPixelsPerInch = props.FXPixelsPerInchCache > 0 ? props.FXPixelsPerInchCache : 96;
+    p.YPixelsPerInch = props.FYPixelsPerInchCache > 0 ? props.FYPixelsPerInchCache : 96;
+    p.WidthTW = static_cast<std::int32_t>(static_cast<std::int64_t>(widthPx) * 1440 / p.XPixelsPerInch);
+    p.HeightTW = 31680;
+    it = FSpecial.emplace(&block, p).first;
+  }
+  list.Setup.Special = &it->second;
   return list;
 }
 

@@ -34,7 +34,7 @@ public:
   void SetLineCount(std::int32_t count) override { FPage->SetLineCount(count); }
   TVoFreeSpace FindStartPos(std::int32_t minx, std::int32_t& x, std::int32_t maxx, std::int32_t y, std::int32_t h,
                             std::int32_t& nospaceuntil) override;
-  void FindEndPos(std::int32_t x, std::int32_t& right, std::int32_t y, std::int32_t h) override;
+  void FindEndPos(std::int32_t& right, std::int32_t maxx, std::int32_t y, std::int32_t h) override;
   void InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t height) override;
   std::int32_t BottomLineCount() const override { return FPage->GetBottomLineCount(); }
   void SetBottomLineCount(std::int32_t count) override { FPage->SetBottomLineCount(count); }
@@ -44,6 +44,7 @@ public:
 private:
   TVoVirtPage* FPage;
   const TVoReformatSpecial& FReformat;
+  std::int32_t FLastStartX = 0;  // the page wants the line's start for FindEndPos
   TVoFormatPageState FState;
 };
 
@@ -72,7 +73,8 @@ public:
   TVoPrintHeaderFooter PrintHeaderFooter = TVoPrintHeaderFooter::vorOnAllPages;
 
   IVoFormatPageList& BodyPages(TVoRTFDataBlock& body) override;
-  IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) override;
+  IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, std::int32_t widthPx) override;
+  void SetSpecialParams(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) override;
 
 private:
   TVoVirtPageFormatList& ListOf(TVoRTFDataBlock& block);

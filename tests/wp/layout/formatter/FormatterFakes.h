@@ -85,7 +85,7 @@ public:
                             std::int32_t&) override {
     return TVoFreeSpace::fsFree;
   }
-  void FindEndPos(std::int32_t, std::int32_t&, std::int32_t, std::int32_t) override {}
+  void FindEndPos(std::int32_t&, std::int32_t, std::int32_t, std::int32_t) override {}
   void InsertAtBottom(TVoRTFDataBlock&, TVoTextObj*, std::int32_t height) override { Footnotes.push_back(height); }
   std::int32_t BottomLineCount() const override { return static_cast<std::int32_t>(Footnotes.size()); }
   void SetBottomLineCount(std::int32_t n) override {
@@ -133,9 +133,9 @@ public:
   std::map<const TVoRTFDataBlock*, std::unique_ptr<FakePageList>> Special;
 
   IVoFormatPageList& BodyPages(TVoRTFDataBlock&) override { return Body; }
-  IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) override {
+  IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, std::int32_t widthPx) override {
     PageGeometry g;
-    g.W = params.WidthTW * params.XPixelsPerInch / 1440;
+    g.W = widthPx;
     g.H = 1 << 20;
     auto& slot = Special[&block];
     slot = std::make_unique<FakePageList>(g);

@@ -124,3 +124,27 @@ TEST_F(TableFlowTest, VerticalAlignmentMovesCellLines) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, RowTallerThanAPageSplitsAcrossPages) {
+  // Cell A holds seven one-line paragraphs (7 x 20 px + padding); pages are 100 px high.
+  LoadRtf("{\\rtf1\\ansi\\trowd\\cellx1500\\cellx3000\\pard\\intbl a1\\par a2\\par a3\\par a4\\par a5\\par "
+          "a6\\par a7\\cell b\\cell\\row\\pard after\\par}");
+  Format();
+  ASSERT_EQ(Pages().GetPageCount(), 2);
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  TParagraph* cellA = table->ChildPar()->ChildPar();
+  EXPECT_EQ(cellA->Lines[0].PageNum, 0);
+  // The paragraph after the table follows the row's end on the second page.
+  TParagraph* after = table->NextPar();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Lines[0].PageNum, 1);
+  EXPECT_EQ(Pages().Page(1).TextLines().back()->Par, after);
+  EXPECT_GT(Pages().Page(1).TextLines().back()->Y, 0);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
