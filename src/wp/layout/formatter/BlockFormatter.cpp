@@ -132,10 +132,7 @@ void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList&
   TReformatProp rp;
   rp.pagenr = 0;
   TouchPage(0);
-  for (int skipped = 0; skipped < 1000 && pages.GetPages(rp.pagenr).GetFreeRectCount() == 0; ++skipped) {
-    ++rp.pagenr;
-    TouchPage(rp.pagenr);
-  }
+  SkipPagesWithoutRects(rp);
   rp.area_w = Rect(rp).w;
   if (first) FormatChain(first, rp);
   pages.SetPageCount(S.Touched + 1);
@@ -195,16 +192,24 @@ void TVoSTDRTFBlockFormatter::NewPage(TReformatProp& rp) {
   } else {
     S.EmptyPageRun = 0;
   }
-  int skipped = 0;
-  do {
-    ++rp.pagenr;
-    TouchPage(rp.pagenr);
-  } while (S.Pages->GetPages(rp.pagenr).GetFreeRectCount() == 0 && ++skipped < 1000);
+  ++rp.pagenr;
+  TouchPage(rp.pagenr);
+  SkipPagesWithoutRects(rp);
   rp.rectnr = 0;
   rp.YOff = 0;
   if (S.TableDepth == 0) {
     rp.area_x = 0;
     rp.area_w = Rect(rp).w;
+  }
+}
+
+void TVoSTDRTFBlockFormatter::SkipPagesWithoutRects(TReformatProp& rp) {
+  // Pages without print rectangles take no text; a page size that gives none on any page
+  // ends the pass instead of making pages without end.
+  for (int skipped = 0; S.Pages->GetPages(rp.pagenr).GetFreeRectCount() == 0; ++skipped) {
+    if (skipped >= MaxPagesWithoutRects) throw EVoFormatError("Page too small [" + std::to_string(MaxPageIndex) + "]");
+    ++rp.pagenr;
+    TouchPage(rp.pagenr);
   }
 }
 

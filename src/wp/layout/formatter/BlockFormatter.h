@@ -69,6 +69,7 @@ public:
   static constexpr std::int32_t MaxParagraphIterations = 1'000'000;
   static constexpr std::int32_t MaxPageIndex = 10000;
   static constexpr std::int32_t MaxEmptyPagesBeyondLimit = 10;
+  static constexpr std::int32_t MaxPagesWithoutRects = 1000;
 
 private:
   // Where a paragraph or row started, to lay it out again elsewhere.
@@ -88,6 +89,8 @@ private:
   std::int32_t PlaceRecord(TParagraph& par, std::int32_t lineNr, TReformatProp& rp, std::int32_t x, std::int32_t w,
                            std::int32_t h, std::int32_t tybase, std::int32_t txoff, std::int32_t flags);
   void FormatTable(TParagraph& table, TReformatProp& rp);
+  void LayoutTableRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t width,
+                       std::int32_t tableWTw, const std::vector<TParagraph*>& headers);
   // Lays out one row at rp; returns false when it was rolled back to the next page.
   void FormatRow(TParagraph& row, TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t tableW,
                  std::int32_t tableWTw, const std::vector<TParagraph*>& headers, bool inactive);
@@ -99,6 +102,7 @@ private:
   std::int32_t BottomLimit(const TReformatProp& rp);
   void NextRectOrPage(TReformatProp& rp);
   void NewPage(TReformatProp& rp);
+  void SkipPagesWithoutRects(TReformatProp& rp);
   void TouchPage(std::int32_t index);
   Rollback SavePoint(const TReformatProp& rp);
   void RollBack(const Rollback& point, TReformatProp& rp);

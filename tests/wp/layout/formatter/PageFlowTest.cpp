@@ -276,3 +276,21 @@ TEST_F(FormatterFixture, HiddenParagraphTakesNoRoom) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, PagesWithoutPrintRectanglesEndThePass) {
+  Source.Body.G.Columns = 0;
+  AddPar(u"a");
+  try {
+    Format();
+    FAIL() << "no error";
+  } catch (const EVoFormatError& e) {
+    EXPECT_EQ(std::string(e.what()), "Page too small [10000]");
+  }
+  EXPECT_LE(Pages().GetPageCount(), TVoSTDRTFBlockFormatter::MaxPagesWithoutRects + 1);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest

@@ -3,6 +3,8 @@
 
 #include "FormatterFixture.h"
 
+#include "wp/model/attributes/AttrCodes.h"
+
 #include <string>
 
 namespace folion::wp::fmttest {
@@ -144,6 +146,34 @@ TEST_F(TableFlowTest, RowTallerThanAPageSplitsAcrossPages) {
   EXPECT_EQ(after->Lines[0].PageNum, 1);
   EXPECT_EQ(Pages().Page(1).TextLines().back()->Par, after);
   EXPECT_GT(Pages().Page(1).TextLines().back()->Y, 0);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, KeptTableRunningBeyondTheNextPageStartsOnANewPage) {
+  // Twelve rows of 21 px from y = 20 end on page 2; kept together, the table starts on page 1.
+  std::string rtf = "{\\rtf1\\ansi\\pard first\\par";
+  for (int r = 0; r < 12; ++r) rtf += "\\trowd\\trkeep\\cellx1500\\pard\\intbl r\\cell\\row";
+  rtf += "\\pard after\\par}";
+  LoadRtf(rtf);
+  bool asked = false;
+  Formatter.BeforeFormatTable = [&](TVoRTFDataBlock&, TParagraph& t, bool& keep) {
+    asked = true;
+    t.ASet(voat::ParKeep, 1);
+    keep = true;
+  };
+  Format();
+  EXPECT_TRUE(asked);
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->ChildPar()->ChildPar()->Lines[0].PageNum, 1);
+  Formatter.BeforeFormatTable = [](TVoRTFDataBlock&, TParagraph&, bool& keep) { keep = false; };
+  Format();
+  EXPECT_EQ(table->ChildPar()->ChildPar()->Lines[0].PageNum, 0);
 }
 
 }  // namespace
