@@ -7,6 +7,7 @@
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/model/settings/SectionProps.h"
 #include "wp/model/textobjects/TextObj.h"
+#include "wp/model/textobjects/TextObjModes.h"
 
 #include <algorithm>
 #include <string>
@@ -219,6 +220,7 @@ TVoSTDRTFBlockFormatter::Rollback TVoSTDRTFBlockFormatter::SavePoint(const TRefo
   IVoFormatPage& page = S.Pages->GetPages(rp.pagenr);
   r.lineCount = page.LineCount();
   r.bottomCount = page.BottomLineCount();
+  r.imageCount = page.GetImageRefCount();
   r.touched = S.Touched;
   r.footnoteNr = FFootnoteNr;
   return r;
@@ -228,6 +230,7 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
   IVoFormatPage& page = S.Pages->GetPages(point.rp.pagenr);
   page.SetLineCount(point.lineCount);
   page.SetBottomLineCount(point.bottomCount);
+  page.SetImageRefCount(point.imageCount);
   if (point.rp.LastLinePage == point.rp.pagenr && point.rp.LastLineNr >= 0 &&
       point.rp.LastLineNr < page.LineCount()) {
     TVoVirtPageImageLineRef& last = page.LineRef(point.rp.LastLineNr);
@@ -426,6 +429,7 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
     PlaceEmptyLine(par, lay, rp);
     return;
   }
+  if (par.HasObjects()) PlaceFloatingObjects(par, rp);
   TVoLineBuilder builder(par, lay, S.Ctx);
   std::int32_t start = 0, lineNr = 0, total = 0;
   int retries = 0;
@@ -510,6 +514,43 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
     ++lineNr;
   }
   par.FFormattedHeight = total;
+}
+
+void TVoSTDRTFBlockFormatter::PlaceFloatingObjects(TParagraph& par, TReformatProp& rp) {
+  for (std::int32_t i = 0; i < par.CharCount(); ++i) {
+    if (par.CharItem(i) != kObjectChar) continue;
+    auto* obj = dynamic_cast<TVoTextObjEx*>(par.GetObjectRef(i));
+    if (!obj || !IsFloatingObject(*obj)) continue;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const TVoVirtPagePrintRect r = Rect(rp);
+      TVoObjectMeasureArea area;
+      area.AreaX = r.x + rp.area_x;
+      area.AreaW = rp.area_w;
+      area.AreaH = r.maxh;
+      area.Y = r.Y + rp.YOff;
+      const TVoObjectExtent ext = FEngine.MeasureObject(*S.Block, par, i, area);
+      const std::int32_t w = std::max(ext.Width, 0), h = std::max(ext.Height, 0);
+      std::int32_t x = 0, y = 0;
+      if (obj->PositionMode() == TTextObjType::vootPage) {
+        x = S.Ctx.TwipsToPixX(obj->RelX());
+        y = S.Ctx.TwipsToPixY(obj->RelY());
+      } else {
+        y = r.Y + rp.YOff + S.Ctx.TwipsToPixY(obj->RelY());
+        if (obj->HasMode(voobjPositionAtCenter)) x = area.AreaX + (area.AreaW - w) / 2;
+        else if (obj->HasMode(voobjPositionAtRight)) x = area.AreaX + area.AreaW - w;
+        else if (obj->HasMode(voobjPositionInMargin)) x = std::max(0, area.AreaX - w - S.Ctx.XPixelsPerInch / 5);
+        else x = area.AreaX + S.Ctx.TwipsToPixX(obj->RelX());
+        // An object that takes whole lines and does not fit below starts a new page.
+        if (obj->Wrap() == TTextObjWrap::vowrUseWholeLine && attempt == 0 && !AtTop(rp) &&
+            y + h > r.Y + BottomLimit(rp)) {
+          NextRectOrPage(rp);
+          continue;
+        }
+      }
+      S.Pages->GetPages(rp.pagenr).AddImage(*obj, std::max(x, 0), std::max(y, 0), w, h);
+      break;
+    }
+  }
 }
 
 std::int32_t TVoSTDRTFBlockFormatter::ReserveFootnotes(const TVoBuiltLine& line, TReformatProp& rp, bool measureOnly) {

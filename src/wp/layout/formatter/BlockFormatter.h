@@ -75,7 +75,7 @@ private:
   // Where a paragraph or row started, to lay it out again elsewhere.
   struct Rollback {
     TReformatProp rp;
-    std::int32_t lineCount = 0, bottomCount = 0, touched = 0, footnoteNr = 0;
+    std::int32_t lineCount = 0, bottomCount = 0, imageCount = 0, touched = 0, footnoteNr = 0;
   };
 
   // onlyRow: only the context is set up, for Format's rowparams.
@@ -85,6 +85,7 @@ private:
   void FormatTextPar(TParagraph& par, TReformatProp& rp);
   // Lays the paragraph's lines out; forceBreakLine ≥ 0 starts a new page before that line.
   void LayoutLines(TParagraph& par, TReformatProp& rp, std::int32_t forceBreakLine);
+  void PlaceFloatingObjects(TParagraph& par, TReformatProp& rp);
   void PlaceEmptyLine(TParagraph& par, const TVoParLayout& lay, TReformatProp& rp);
   std::int32_t PlaceRecord(TParagraph& par, std::int32_t lineNr, TReformatProp& rp, std::int32_t x, std::int32_t w,
                            std::int32_t h, std::int32_t tybase, std::int32_t txoff, std::int32_t flags);

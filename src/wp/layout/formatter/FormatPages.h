@@ -56,6 +56,17 @@ public:
   virtual std::int32_t BottomLineCount() const = 0;
   virtual void SetBottomLineCount(std::int32_t count) = 0;
   virtual void SetLastPrintedYPos(std::int32_t y) = 0;
+  // Floating objects: registered with their box in page pixels; FindStartPos and FindEndPos
+  // then flow text around them. A page without them keeps none.
+  virtual void AddImage(TVoTextObj& obj, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    (void)obj;
+    (void)x;
+    (void)y;
+    (void)w;
+    (void)h;
+  }
+  virtual std::int32_t GetImageRefCount() const { return 0; }
+  virtual void SetImageRefCount(std::int32_t count) { (void)count; }
   virtual TVoFormatPageState& State() = 0;
 };
 

@@ -46,6 +46,15 @@ void TVoVirtPageFormatPage::InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj
   FPage->InsertAtBottom(rec);
 }
 
+void TVoVirtPageFormatPage::AddImage(TVoTextObj& obj, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  const std::int32_t i = FPage->AddImage(&obj, x, y, w, h, TVoVirtPageImageModes{});
+  if (const TVoVirtPageImage* img = FPage->GetImageRef(i)) {
+    const TVoVirtPageImageModes mode = FPage->TXTObjImageMode(obj, *img);
+    FPage->SetImageRefCount(i);
+    FPage->AddImage(&obj, x, y, w, h, mode);
+  }
+}
+
 void TVoVirtPageFormatPage::ResetState(std::int32_t sectionID) {
   FState = TVoFormatPageState{};
   FState.FPageSectionID = sectionID;

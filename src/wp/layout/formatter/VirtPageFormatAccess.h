@@ -39,6 +39,9 @@ public:
   std::int32_t BottomLineCount() const override { return FPage->GetBottomLineCount(); }
   void SetBottomLineCount(std::int32_t count) override { FPage->SetBottomLineCount(count); }
   void SetLastPrintedYPos(std::int32_t y) override { FPage->SetLastPrintedYPos(y); }
+  void AddImage(TVoTextObj& obj, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+  std::int32_t GetImageRefCount() const override { return FPage->GetImageRefCount(); }
+  void SetImageRefCount(std::int32_t count) override { FPage->SetImageRefCount(count); }
   TVoFormatPageState& State() override { return FState; }
 
 private:

@@ -7,6 +7,7 @@
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/settings/SectionProps.h"
 #include "wp/model/textobjects/TextObj.h"
+#include "wp/model/textobjects/TextObjModes.h"
 
 namespace folion::wp::fmttest {
 namespace {
@@ -290,6 +291,35 @@ TEST_F(FormatterFixture, PagesWithoutPrintRectanglesEndThePass) {
     EXPECT_EQ(std::string(e.what()), "Page too small [10000]");
   }
   EXPECT_LE(Pages().GetPageCount(), TVoSTDRTFBlockFormatter::MaxPagesWithoutRects + 1);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, TextFlowsBesideAParagraphAnchoredObject) {
+  Source.Body.G.W = 100;
+  Engine.ObjectExtent = {40, 40};
+  TParagraph& p = AddPar(u"");
+  auto* obj = dynamic_cast<TVoTextObjEx*>(p.AppendNewObject(TVoTextObjType::voobjImage, 0));
+  ASSERT_NE(obj, nullptr);
+  obj->SetPositionMode(TTextObjType::vootPar);
+  p.Append(u"aaa bbb ccc ddd", 0);
+  p.prop.include(paprMustInit);
+  Format();
+  FakePage& page = Pages().Page(0);
+  ASSERT_EQ(page.Images.size(), 1u);
+  EXPECT_EQ(page.Images[0].x, 0);
+  EXPECT_EQ(page.Images[0].y, 0);
+  // Two lines of 20 px beside the 40 px object start at 40, the rest at the left edge.
+  ASSERT_GE(p.Lines.size(), 3u);
+  EXPECT_EQ(page.Lines[0].x, 40);
+  EXPECT_EQ(page.Lines[1].x, 40);
+  EXPECT_EQ(page.Lines[2].x, 0);
+  EXPECT_TRUE(p.prop.has(paprHasGraphics));
+  EXPECT_EQ(p.CharPos()[0].Width, 0);
 }
 
 }  // namespace
