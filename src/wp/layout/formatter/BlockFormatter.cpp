@@ -202,6 +202,7 @@ void TVoSTDRTFBlockFormatter::NewPage(TReformatProp& rp) {
     rp.area_x = 0;
     rp.area_w = Rect(rp).w;
   }
+  RepeatHeadersOnNewPage(rp);
 }
 
 void TVoSTDRTFBlockFormatter::SkipPagesWithoutRects(TReformatProp& rp) {
@@ -237,8 +238,10 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
     last.NextLineNr = 0;
     last.lineflags &= ~lf::lfBeforePageBreak;
   }
-  // Later pages are emptied again when the flow reaches them.
+  // Later pages are emptied again when the flow reaches them, with their repeated headers.
   S.Touched = std::max(point.touched, point.rp.pagenr);
+  for (ActiveTable* t : S.Tables)
+    std::erase_if(t->HeaderBottom, [&](const auto& e) { return e.first > S.Touched; });
   FFootnoteNr = point.footnoteNr;
   rp = point.rp;
 }
