@@ -391,6 +391,10 @@ std::int32_t TVoSTDRTFBlockFormatter::PlaceRecord(TParagraph& par, std::int32_t 
 
 void TVoSTDRTFBlockFormatter::PlaceEmptyLine(TParagraph& par, const TVoParLayout& lay, TReformatProp& rp) {
   std::int32_t h = par.DefaultHeight, base = par.DefaultBase;
+  if (lay.InCell && S.EmptyCellHeight > 0 && S.EmptyCellHeight < h) {
+    h = S.EmptyCellHeight;
+    base = std::min(base, h);
+  }
   if (lay.Hidden || (S.Ctx.has(TVoFormatOption::vofHideEmptyParElements) && par.HasChildren())) {
     h = 0;
     base = 0;
@@ -612,8 +616,9 @@ bool TVoSTDRTFBlockFormatter::KeepWithNextMoves(TParagraph& par, TReformatProp& 
   TVoFormatPageState& st = S.Pages->GetPages(rp.pagenr).State();
   if (st.IgnoreKeepN) return false;
   const std::int32_t limit = BottomLimit(rp);
-  std::int32_t sum = 0;
-  for (TParagraph* p = &par; p; p = p->NextPar()) {
+  std::int32_t sum = 0, count = 0;
+  // Paragraphs of no height (hidden ones) never fill the page: the chain is bounded by count.
+  for (TParagraph* p = &par; p && count < MaxKeepWithNextChain; p = p->NextPar(), ++count) {
     sum += MeasureParHeight(*p, rp);
     if (sum >= limit || !keepsWithNext(*p)) break;
   }

@@ -70,6 +70,7 @@ public:
   static constexpr std::int32_t MaxPageIndex = 10000;
   static constexpr std::int32_t MaxEmptyPagesBeyondLimit = 10;
   static constexpr std::int32_t MaxPagesWithoutRects = 1000;
+  static constexpr std::int32_t MaxKeepWithNextChain = 1000;
 
 private:
   // Where a paragraph or row started, to lay it out again elsewhere.
@@ -150,6 +151,7 @@ private:
     bool UseFormattedHeights = false;
     std::int32_t TextHeight = 0;
     std::vector<ActiveTable*> Tables;  // observed; innermost last
+    std::int32_t EmptyCellHeight = 0;  // an empty cell of the row being laid out takes this
   };
   PassState S;
   std::int32_t FFootnoteNr = 0;

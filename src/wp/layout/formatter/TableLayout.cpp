@@ -3,6 +3,7 @@
 
 #include "wp/layout/formatter/BlockFormatter.h"
 
+#include "wp/layout/FormatEngine.h"
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/paragraphs/Paragraph.h"
 
@@ -261,6 +262,17 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
     }
   }
 
+  // An empty cell is as high as the lowest default line among the row's cells.
+  std::int32_t emptyCellHeight = 0;
+  for (TParagraph* c : cells) {
+    if (c->prop.has(paprColMerge)) continue;
+    if (c->prop.has(paprMustInit) || !c->Chars().HasCharPos()) {
+      FEngine.InitializePar(*S.Block, *c);
+      c->prop.exclude(paprMustInit);
+    }
+    if (c->DefaultHeight > 0) emptyCellHeight = emptyCellHeight ? std::min<std::int32_t>(emptyCellHeight, c->DefaultHeight) : c->DefaultHeight;
+  }
+
   struct CellRun {
     std::int32_t recIdx = -1, firstIdx = 0, lastIdx = 0, endPage = 0, endY = 0;
     bool firstLineOnNewPage = false;
@@ -309,7 +321,9 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
       crp.parminheight = minH;
       crp.parmaxheight = maxH;
       crp.InheritedParFlags = rp.InheritedParFlags | inactiveFlag;
+      S.EmptyCellHeight = emptyCellHeight;
       FormatParagraph(cell, crp);
+      S.EmptyCellHeight = 0;
       runs[k].lastIdx = S.Pages->GetPages(startPage).LineCount();
       runs[k].endPage = crp.pagenr;
       runs[k].endY = crp.YOff;

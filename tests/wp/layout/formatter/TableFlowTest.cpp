@@ -205,3 +205,27 @@ TEST_F(TableFlowTest, RowBrokenInsideContinuesBelowTheRepeatedHeader) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, EmptyCellTakesTheLowestDefaultHeightOfTheRow) {
+  LoadRtf("{\\rtf1\\ansi\\trowd\\cellx1500\\cellx3000\\pard\\intbl a\\cell\\cell\\row\\pard\\par}");
+  // The empty cell's own font would give 30 px; the other cell's default line is 20 px.
+  Engine.Adjust = [](TParagraph& p) {
+    if (p.CharCount() == 0 && p.IsCell()) {
+      p.DefaultHeight = 30;
+      p.DefaultBase = 24;
+    }
+  };
+  Format();
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  TParagraph* empty = table->ChildPar()->ChildPar()->NextPar();
+  ASSERT_NE(empty, nullptr);
+  ASSERT_EQ(empty->Lines.size(), 1u);
+  EXPECT_EQ(empty->Lines[0].Height, 20);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
