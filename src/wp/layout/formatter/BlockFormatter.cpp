@@ -184,6 +184,7 @@ void TVoSTDRTFBlockFormatter::NextRectOrPage(TReformatProp& rp) {
 }
 
 void TVoSTDRTFBlockFormatter::NewPage(TReformatProp& rp) {
+  RepeatFootersBeforePageBreak(rp);
   IVoFormatPage& page = S.Pages->GetPages(rp.pagenr);
   if (rp.LastLinePage == rp.pagenr && rp.LastLineNr >= 0 && rp.LastLineNr < page.LineCount())
     page.LineRef(rp.LastLineNr).lineflags |= lf::lfBeforePageBreak;
@@ -240,8 +241,10 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
   }
   // Later pages are emptied again when the flow reaches them, with their repeated headers.
   S.Touched = std::max(point.touched, point.rp.pagenr);
-  for (ActiveTable* t : S.Tables)
+  for (ActiveTable* t : S.Tables) {
     std::erase_if(t->HeaderBottom, [&](const auto& e) { return e.first > S.Touched; });
+    std::erase_if(t->FooterPages, [&](std::int32_t p) { return p >= point.rp.pagenr; });
+  }
   FFootnoteNr = point.footnoteNr;
   rp = point.rp;
 }
