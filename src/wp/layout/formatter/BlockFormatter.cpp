@@ -137,6 +137,7 @@ void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList&
   rp.area_w = Rect(rp).w;
   if (first) FormatChain(first, rp);
   pages.SetPageCount(S.Touched + 1);
+  if (!special && S.Ctx.has(TVoFormatOption::vofCenterOnPageVert)) CenterPagesVertically();
   if (!special) NumberPages();
   pages.PassFinished();
   S.TextHeight = std::max(S.TextHeight, 0);
@@ -630,6 +631,25 @@ bool TVoSTDRTFBlockFormatter::KeepWithNextMoves(TParagraph& par, TReformatProp& 
   if (rp.YOff + sum <= room) return false;
   st.IgnoreKeepN = true;
   return true;
+}
+
+void TVoSTDRTFBlockFormatter::CenterPagesVertically() {
+  for (std::int32_t i = 0; i < S.Pages->GetPageCount(); ++i) {
+    IVoFormatPage& page = S.Pages->GetPages(i);
+    const std::int32_t paper = page.PaperHeight();
+    if (paper <= 0 || page.LineCount() == 0) continue;
+    std::int32_t top = page.LineRef(0).Y, bottom = top;
+    for (std::int32_t k = 0; k < page.LineCount(); ++k) {
+      const TVoVirtPageImageLineRef& l = page.LineRef(k);
+      top = std::min(top, l.Y);
+      bottom = std::max(bottom, l.Y + l.h);
+    }
+    // The whole paper, not the text area: the block of content sits in its middle.
+    const std::int32_t dy = (paper + top - bottom) / 2 - top;
+    if (dy == 0) continue;
+    for (std::int32_t k = 0; k < page.LineCount(); ++k) page.LineRef(k).Y += dy;
+    page.MoveImages(dy);
+  }
 }
 
 void TVoSTDRTFBlockFormatter::NumberPages() {

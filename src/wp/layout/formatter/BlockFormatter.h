@@ -122,6 +122,7 @@ private:
 
   void SwitchSection(TParagraph& par);
   void NumberPages();
+  void CenterPagesVertically();
   TVoLineArea LineArea(const TParagraph& par, const TVoParLayout& lay, const TReformatProp& rp, bool firstLine);
   void StatusMsg(int code, const std::u16string& text);
 

@@ -54,3 +54,22 @@ TEST_F(PagedFormatterTest, HeaderAndFooterFramesFromTheCorpus) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(PagedFormatterTest, ContentCentredOnTheWholePaper) {
+  // Letter paper is 1056 px high at 96 dpi; two lines of 20 px sit at (1056 - 40) / 2.
+  Doc.GetSectionProps(0).SetPageWH(12240, 15840, 1440, 1440, 1440, 1440);
+  Doc.FFormatOptions.include(TVoFormatOption::vofCenterOnPageVert);
+  AddPar(u"a");
+  AddPar(u"b");
+  Paged.Format(*Body);
+  const TVoVirtPage& p0 = *PagesOf(*Body).Page(0);
+  ASSERT_EQ(p0.LineCount(), 2);
+  EXPECT_EQ(p0.Line(0)->Y, 508);
+  EXPECT_EQ(p0.Line(1)->Y, 528);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
