@@ -61,11 +61,21 @@ void TVoSTDRTFBlockFormatter::Format(TVoRTFDataBlock& block, std::int32_t FromPa
   }
   for (TParagraph* p = block.FirstPar(); p; p = p->NextPar()) p->Number = 0;
   doc.RenumberText(block);
+  const std::int32_t pagesBefore = pages.GetPageCount();
   S = PassState{};
   RunPass(block, pages, false, false);
+  bool formattedHeights = false;
   if (S.HasKeepN && S.Ctx.has(TVoFormatOptionEx2::vofNewKeepNSupport)) {
     S = PassState{};
-    S.UseFormattedHeights = true;
+    S.UseFormattedHeights = formattedHeights = true;
+    RunPass(block, pages, false, false);
+  }
+  // Which page is the last decides its header and footer: once more when that moved.
+  if (block.Kind() == TVoPagePropertyKind::voIsBody && pages.GetPageCount() != pagesBefore &&
+      (doc.HasSpecialTextForLastPage(TVoPagePropertyKind::voIsHeader, 0) ||
+       doc.HasSpecialTextForLastPage(TVoPagePropertyKind::voIsFooter, 0))) {
+    S = PassState{};
+    S.UseFormattedHeights = formattedHeights;
     RunPass(block, pages, false, false);
   }
 }

@@ -73,3 +73,27 @@ TEST_F(PagedFormatterTest, ContentCentredOnTheWholePaper) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(PagedFormatterTest, LastPageFooterOnlyOnTheLastPage) {
+  Doc.GetSectionProps(0).SetPageWH(12240, 15840, 1440, 1440, 1440, 1440);
+  TVoRTFDataBlock& footer = Doc.Append(TVoPagePropertyKind::voIsFooter, TVoPagePropertyRange::voraOnLastPage);
+  footer.EnsureFirstPar()->SetText(u"the end");
+  for (int i = 0; i < 50; ++i) AddPar(u"line");
+  Paged.Format(*Body);
+  TVoVirtPageList& pages = PagesOf(*Body);
+  ASSERT_EQ(pages.GetPageCount(), 2);
+  auto shows = [&](int i) {
+    const TVoVirtPage& p = *pages.Page(i);
+    for (int k = 0; k < p.RTFDataCount(); ++k)
+      if (p.GetRTFData(k)->RTFData == &footer) return true;
+    return false;
+  };
+  EXPECT_FALSE(shows(0));
+  EXPECT_TRUE(shows(1));
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
