@@ -173,7 +173,10 @@ void TVoSTDRTFBlockFormatter::TouchPage(std::int32_t index) {
 TVoVirtPagePrintRect TVoSTDRTFBlockFormatter::Rect(const TReformatProp& rp) {
   IVoFormatPage& page = S.Pages->GetPages(rp.pagenr);
   if (rp.rectnr < 0 || rp.rectnr >= page.GetFreeRectCount()) return TVoVirtPagePrintRect{};
-  return page.GetFreeRect(rp.rectnr);
+  TVoVirtPagePrintRect r = page.GetFreeRect(rp.rectnr);
+  // A block laid out on its own starts at its frame's top: its height is its text's.
+  if (S.Special && rp.rectnr == 0) r.Y = 0;
+  return r;
 }
 
 std::int32_t TVoSTDRTFBlockFormatter::BottomLimit(const TReformatProp& rp) {

@@ -97,3 +97,24 @@ TEST_F(PagedFormatterTest, LastPageFooterOnlyOnTheLastPage) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(PagedFormatterTest, HeaderHeightIsItsTextAlone) {
+  TVoRTFDataBlock& header = Doc.Append(TVoPagePropertyKind::voIsHeader, TVoPagePropertyRange::voraOnAllPages);
+  header.EnsureFirstPar()->SetText(u"head");
+  TVoSpecialReformatParams p;
+  p.WidthTW = 12240;
+  p.HeightTW = 15840;
+  p.marginleft = p.marginright = 1440;
+  p.margintop = p.marginbottom = 1440;
+  EXPECT_EQ(Paged.Formatter.ReformatSpecial(header, p), 20);
+  const TVoVirtPage& own = *PagesOf(header).Page(0);
+  ASSERT_EQ(own.LineCount(), 1);
+  EXPECT_EQ(own.Line(0)->Y, 0);
+  EXPECT_EQ(own.Line(0)->x, 96);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
