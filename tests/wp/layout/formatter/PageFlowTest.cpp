@@ -355,3 +355,21 @@ TEST_F(FormatterFixture, SectionWithAnotherPageSizeStartsANewPage) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, FieldObjectsKeepTheFontBaseline) {
+  Engine.ObjectExtent = {30, 20};
+  TParagraph& p = AddPar(u"a");
+  p.AppendTextObject(u"PAGE", u"1", 0, 0);
+  p.prop.include(paprMustInit);
+  Format();
+  ASSERT_EQ(p.Lines.size(), 1u);
+  EXPECT_EQ(p.CharPos()[1].Width, 30);
+  EXPECT_EQ(p.Lines[0].Height, 20);
+  EXPECT_EQ(p.Lines[0].BASE, 16);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
