@@ -258,6 +258,9 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
   for (ActiveTable* t : S.Tables) {
     std::erase_if(t->HeaderBottom, [&](const auto& e) { return e.first > S.Touched; });
     std::erase_if(t->FooterPages, [&](std::int32_t p) { return p >= point.rp.pagenr; });
+    std::erase_if(t->Merges, [&](const ActiveTable::Merge& m) {
+      return m.Page > point.rp.pagenr || (m.Page == point.rp.pagenr && m.RecIdx >= point.lineCount);
+    });
   }
   FFootnoteNr = point.footnoteNr;
   rp = point.rp;
@@ -414,7 +417,7 @@ std::int32_t TVoSTDRTFBlockFormatter::PlaceRecord(TParagraph& par, std::int32_t 
 
 void TVoSTDRTFBlockFormatter::PlaceEmptyLine(TParagraph& par, const TVoParLayout& lay, TReformatProp& rp) {
   std::int32_t h = par.DefaultHeight, base = par.DefaultBase;
-  if (lay.InCell && S.EmptyCellHeight > 0 && S.EmptyCellHeight < h) {
+  if (lay.InsideCell && S.EmptyCellHeight > 0 && S.EmptyCellHeight < h) {
     h = S.EmptyCellHeight;
     base = std::min(base, h);
   }

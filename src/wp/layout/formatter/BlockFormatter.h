@@ -141,6 +141,12 @@ private:
     std::int32_t FooterHeight = 0;
     bool LayingOutFooter = false;
     std::vector<std::int32_t> FooterPages;       // pages that have their footer rows
+    // Cells merged down over later rows: their text counts for the last row of the range.
+    struct Merge {
+      TParagraph* EndRow = nullptr;
+      std::int32_t Page = 0, RecIdx = -1, TopY = 0, BottomY = 0;
+    };
+    std::vector<Merge> Merges;
   };
 
   // State of one pass; a block laid out on its own inside the body's pass saves and restores it.

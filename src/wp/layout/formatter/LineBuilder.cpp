@@ -109,7 +109,7 @@ std::int32_t TVoLineBuilder::tabStop(std::int32_t x, const TVoLineArea& area, bo
     if (!(r >= 0 && value < indentTw)) return area.IndentLeftX;
   }
   std::int32_t after = x + 2;
-  if (!lay_.InCell && lay_.PaddingL == 0) after += 6;
+  if (!lay_.InsideCell && lay_.PaddingL == 0) after += 6;
   const int afterTw = ctx_.PixToTwipsX(after - area.AreaLeft);
   const int untilTw = ctx_.PixToTwipsX(area.AreaRight - area.AreaLeft);
   const int r = par_.TabstopGetNext(afterTw, untilTw, value, kind, ctx_.DefaultTabstopTw);

@@ -28,7 +28,8 @@ void AGetSpacing(const TParagraph& par, std::int32_t YResolution, std::int32_t& 
 TVoParLayout PrepareParLayout(TParagraph& par, const TVoFormatContext& ctx, std::int32_t parmaxheight) {
   TVoParLayout lay;
   lay.Hidden = par.prop.has(paprHidden);
-  lay.InCell = par.IsCell();
+  lay.InCell = par.ParentPar() && par.ParentPar()->IsRow();
+  lay.InsideCell = lay.InCell || par.Cell() != nullptr;
 
   TVoRTFDataCollectionBase& doc = ctx.Block->DataCollection();
   int numlevel = 0;
@@ -50,7 +51,7 @@ TVoParLayout PrepareParLayout(TParagraph& par, const TVoFormatContext& ctx, std:
   indent(voat::IndentRight, right);
   const bool ownFirst = indent(voat::IndentFirst, first);
   if (lay.Numbered && !ownFirst) first = -numstyle->AGetDef(voat::NumberINDENT, 360);
-  if (lay.InCell) {
+  if (lay.InsideCell) {
     left = std::max(left, 0);
     if (left + first < 0) first = -left;
   }

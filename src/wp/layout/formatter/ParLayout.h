@@ -26,7 +26,8 @@ struct TVoParLayout {
   bool NoWrap = false;
   bool Hyphenate = false;
   bool Hidden = false;
-  bool InCell = false;
+  bool InCell = false;      // the paragraph is a table cell (its parent is a row)
+  bool InsideCell = false;  // the paragraph is a cell or lies in one
 };
 
 // Spacing in pixels of the vertical resolution, truncated: space before and after, the

@@ -323,7 +323,10 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
   struct CellRun {
     std::int32_t recIdx = -1, firstIdx = 0, lastIdx = 0, endPage = 0, endY = 0;
     bool firstLineOnNewPage = false;
+    bool spansDown = false;
   };
+  std::vector<ActiveTable::Merge>* merges =
+      !inactive && !S.Tables.empty() && S.Tables.back()->Table == &table ? &S.Tables.back()->Merges : nullptr;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     const Rollback point = SavePoint(rp);
@@ -375,6 +378,14 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
       runs[k].endPage = crp.pagenr;
       runs[k].endY = crp.YOff;
       runs[k].firstLineOnNewPage = !cell.Lines.empty() && cell.Lines.front().PageNum != startPage;
+      const TParagraph* spanEnd = merges && cell.prop.has(paprRowMergeFirst) ? cell.EndSpanV() : nullptr;
+      TParagraph* spanEndRow = spanEnd ? spanEnd->GetParentRow() : nullptr;
+      if (spanEndRow && spanEndRow != &row && crp.pagenr == startPage) {
+        // Its height goes to the range's last row.
+        merges->push_back({spanEndRow, startPage, runs[k].recIdx, rect.Y + rowTop, rect.Y + crp.YOff});
+        runs[k].spansDown = true;
+        continue;
+      }
       if (crp.pagenr > endPage) {
         endPage = crp.pagenr;
         endY = crp.YOff;
@@ -398,12 +409,22 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
     IVoFormatPage& first = S.Pages->GetPages(startPage);
     if (endPage == startPage) {
       std::int32_t rowH = std::max(endY - rowTop, minH);
+      // Merged ranges that end in this row: it grows to hold what their first cell holds.
+      if (merges)
+        for (const auto& m : *merges)
+          if (m.EndRow == &row && m.Page == startPage) rowH = std::max(rowH, m.BottomY - (rect.Y + rowTop));
       if (maxH > 0) rowH = maxH;
       const std::int32_t rowBottom = rect.Y + rowTop + rowH;
+      if (merges) {
+        for (const auto& m : *merges)
+          if (m.EndRow == &row && m.Page == startPage && m.RecIdx >= 0 && m.RecIdx < first.LineCount())
+            first.LineRef(m.RecIdx).h = rowBottom - m.TopY;
+        std::erase_if(*merges, [&](const auto& m) { return m.EndRow == &row; });
+      }
       for (std::size_t k = 0; k < cells.size(); ++k) {
         const CellRun& r = runs[k];
         if (r.recIdx < 0) continue;
-        first.LineRef(r.recIdx).h = rowH;
+        first.LineRef(r.recIdx).h = rowH;  // a range's first cell grows where the range ends
         const std::int32_t cellH = r.endY - rowTop;
         std::int32_t shift = 0;
         if (!ctx.has(TVoFormatOptionEx::vofIgnoreVertAlignment) && !cells[k]->prop.has(paprRowMerge)) {
@@ -423,6 +444,8 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
       first.LineRef(rowIdx).h = rowH;
       rp.YOff = rowTop + rowH;
     } else {
+      // A range cannot follow its rows onto another page: its first cell keeps its own height.
+      if (merges) std::erase_if(*merges, [&](const auto& m) { return m.Page == startPage; });
       // The row continues on later pages; its records on the first page reach the bottom.
       const std::int32_t h = std::max(rect.maxh - rowTop, 0);
       first.LineRef(rowIdx).h = h;

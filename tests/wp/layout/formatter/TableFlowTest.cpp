@@ -264,3 +264,33 @@ TEST_F(TableFlowTest, FooterRowsCloseEveryPageTheTableSpans) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, VerticallyMergedCellSpansItsRows) {
+  // The merged cell holds three lines (1 + 60 px); each row's other cell one line (21 px).
+  LoadRtf("{\\rtf1\\ansi\\trowd\\clvmgf\\cellx1500\\cellx3000\\pard\\intbl m1\\par m2\\par m3\\cell x\\cell\\row"
+          "\\trowd\\clvmrg\\cellx1500\\cellx3000\\pard\\intbl\\cell y\\cell\\row\\pard\\par}");
+  Format();
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  TParagraph* row0 = table->get_Rows(0);
+  TParagraph* row1 = table->get_Rows(1);
+  TParagraph* merged = row0->ChildPar();
+  ASSERT_TRUE(merged->prop.has(paprRowMergeFirst));
+  const TVoVirtPageImageLineRef *r0 = nullptr, *r1 = nullptr, *cell = nullptr;
+  for (const auto& l : Pages().Page(0).Lines) {
+    if (l.Par == row0) r0 = &l;
+    if (l.Par == row1) r1 = &l;
+    if (l.Par == merged && (l.lineflags & 0xFF) == lf::CellRecord) cell = &l;
+  }
+  ASSERT_TRUE(r0 && r1 && cell);
+  EXPECT_EQ(r0->h, 21);
+  EXPECT_EQ(r1->Y, 21);
+  EXPECT_EQ(r1->h, 40);
+  EXPECT_EQ(cell->h, 61);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
