@@ -1,0 +1,76 @@
+#include "wp/render/lines/FieldText.h"
+
+#include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/TextObj.h"
+#include "platform/text/CaseMapping.h"
+#include "platform/text/Utf.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace folion::wp {
+
+namespace {
+
+std::u16string number(std::int64_t n) {
+  return platform::utf8ToUtf16(std::to_string(n));
+}
+
+std::u16string now(const char* format) {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  const std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
+  return platform::utf8ToUtf16(std::string_view(buf, n));
+}
+
+// "UNICODEC" parameters: a decimal number or one with "x"/"U+"/"0x" in front.
+std::u16string unicodeChar(std::u16string_view params) {
+  std::string s = platform::utf16ToUtf8(params);
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  int base = 10;
+  if (s.rfind("U+", 0) == 0 || s.rfind("u+", 0) == 0 || s.rfind("0x", 0) == 0 || s.rfind("0X", 0) == 0) {
+    s.erase(0, 2);
+    base = 16;
+  } else if (!s.empty() && (s[0] == 'x' || s[0] == 'X')) {
+    s.erase(0, 1);
+    base = 16;
+  }
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(s.c_str(), &end, base);
+  if (end == s.c_str() || v == 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return {};
+  if (v < 0x10000) return std::u16string(1, static_cast<char16_t>(v));
+  const unsigned long u = v - 0x10000;
+  return {static_cast<char16_t>(0xD800 + (u >> 10)), static_cast<char16_t>(0xDC00 + (u & 0x3FF))};
+}
+
+}  // namespace
+
+std::u16string VoFieldText(const TVoTextObjEx& obj, const TParagraph& par, const TVoFieldContext& ctx) {
+  const std::u16string name = platform::toUpper(obj.Name());
+  const std::int32_t page = ctx.PageIndex < 0 ? 0 : ctx.PageIndex;
+  const std::int32_t first = ctx.FOverridePageOffset != 0 ? ctx.FOverridePageOffset : 1;
+  const std::int32_t count = ctx.FOverridePageCount > 0 ? ctx.FOverridePageCount : ctx.PageCount;
+  if (name == u"PAGE") return number(page + first);
+  if (name == u"NEXTPAGE") return count > 0 && page + 1 >= count ? std::u16string() : number(page + first + 1);
+  if (name == u"PRIORPAGE") return page == 0 ? std::u16string() : number(page + first - 1);
+  // Wide enough for most documents while the count is not known yet.
+  if (name == u"NUMPAGES") return count > 0 ? number(count) : std::u16string(u"99");
+  if (name == u"PARNUM") return number(par.ParNr());
+  if (name == u"DATE") return now("%x");
+  if (name == u"TIME") return now("%H:%M");
+  if (name == u"CALC" || name == u"PAINT_CALC") return obj.Params();
+  if (name == u"FORMEDITFIELD") {
+    const std::u16string& p = obj.Params();
+    const std::size_t hint = p.find(u"@@HINT@@");
+    return hint == std::u16string::npos ? p : p.substr(0, hint);
+  }
+  if (name == u"UNICODEC") return unicodeChar(obj.Params());
+  if (name == u"FOOTNR") return ctx.InFootnoteBlock ? number(obj.CParam()) : std::u16string(u"*");
+  if (obj.ObjType() == TVoTextObjType::voobjFootnote) return number(obj.CParam());
+  if (ctx.OnTextObjGetText) return ctx.OnTextObjGetText(obj);
+  return obj.GetText();
+}
+
+}  // namespace folion::wp
