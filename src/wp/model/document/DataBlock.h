@@ -3,6 +3,7 @@
 // a text box). It owns its chain of top-level paragraphs; the paragraphs own their children.
 
 #include "wp/model/document/BlockKinds.h"
+#include "wp/model/document/DocumentSeams.h"
 #include "wp/model/paragraphs/ParagraphBlock.h"
 
 #include <atomic>
@@ -74,6 +75,8 @@ public:
   std::int32_t FDisplayOrder = 0;
   std::vector<std::u16string> FBookmarkList;
   std::int32_t FBookmarkListSelect = -1;
+  // Layout's state of the block (pages, columns); created by layout, freed with the block.
+  std::unique_ptr<IVoBlockLayoutState> FLayoutState;
 
   // Text markers follow edits of the paragraphs; the block only observes them.
   void AddTextMarker(TVoTextMarker& marker);

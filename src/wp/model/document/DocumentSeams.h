@@ -43,6 +43,13 @@ public:
   virtual void MoveRefsToParent(TParagraph& par) = 0;
 };
 
+// What layout keeps for one text block (its pages, its column state). The block owns it;
+// layout creates it on first use and is the only one that looks inside.
+class IVoBlockLayoutState {
+public:
+  virtual ~IVoBlockLayoutState() = default;
+};
+
 // The laid-out pages of the body until layout exists: the section id layout stored per page.
 class IVoPageSectionLookup {
 public:
