@@ -281,9 +281,11 @@ std::int32_t TVoVirtPage::FindLineXY(std::int32_t x, std::int32_t Y, bool OnlyTe
   const std::int32_t near = FYPixelsPerInch / 25;
   std::int32_t cell = -1, nearest = -1, nearestDist = std::numeric_limits<std::int32_t>::max();
   std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  for (std::int32_t i = 0; i < iLineResCount; ++i)
+    lowest = std::max(lowest, fLineRes[static_cast<std::size_t>(i)].Y + fLineRes[static_cast<std::size_t>(i)].h);
+  _FindLineXYBelowText = iLineResCount > 0 && Y >= lowest;
   for (std::int32_t i = iLineResCount - 1; i >= 0; --i) {
     const auto& l = fLineRes[static_cast<std::size_t>(i)];
-    lowest = std::max(lowest, l.Y + l.h);
     if (l.lineflags & lf::lfInactive) continue;
     if (l.Par && l.Par->prop.has(paprInActive)) continue;
     const bool tableRec = (l.lineflags & lf::IsTableOrCell) != 0;
@@ -301,7 +303,6 @@ std::int32_t TVoVirtPage::FindLineXY(std::int32_t x, std::int32_t Y, bool OnlyTe
       nearestDist = dist;
     }
   }
-  _FindLineXYBelowText = iLineResCount > 0 && Y >= lowest;
   if (cell >= 0) return cell;
   if (OnlyTextIgnoreX) return nearest;
   return -1;

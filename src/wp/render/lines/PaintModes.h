@@ -46,4 +46,7 @@ enum class TVoPaintMode : std::uint8_t {
 // 33 flags: one more than 32 bits hold.
 using TVoPaintModes = VoSet<TVoPaintMode, std::uint64_t>;
 
+// Where table borders are hidden (FHideTableBorders).
+enum class TVoHideTableBordersMode : std::uint8_t { voDontHide, voHideOnScreen, voHideOnPrinter, voHideAlways };
+
 }  // namespace folion::wp

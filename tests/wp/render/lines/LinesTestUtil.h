@@ -44,3 +44,68 @@ inline std::vector<int> widths(TParagraph& p) {
 }
 
 }  // namespace folion::wp::linestest
+
+#include "wp/layout/pages/PageRecords.h"
+#include "wp/render/lines/LinePainter.h"
+#include "wp/render/lines/ParMeasurer.h"
+#include "platform/graphics/device/RecordingDevice.h"
+
+namespace folion::wp::linestest {
+
+// Lays the paragraph out as one left-aligned line (or with the given xoff per character) and
+// returns its record at (10, 20) with the baseline of the tallest character.
+inline TVoVirtPageImageLineRef oneLine(LoadedDoc& d, TParagraph& p, std::vector<int> xoffs = {}) {
+  TVoParMeasurer m;
+  m.InitializePar(d.body(), p);
+  m.InitParPadding(d.body(), p);
+  std::span<TVoCharPos> cp = p.CharPos();
+  std::uint16_t h = p.DefaultHeight, base = p.DefaultBase;
+  for (std::size_t i = 0; i < cp.size(); ++i) {
+    cp[i].xoff = i < xoffs.size() ? static_cast<std::uint16_t>(xoffs[i]) : (i == 0 ? 0 : cp[i - 1].Width);
+    h = std::max(h, cp[i].Height);
+    base = std::max(base, cp[i].BASE);
+  }
+  TLine& l = p.MakeLine(0);
+  l.CharStart = 0;
+  l.CharPLen = p.CharCount();
+  l.Height = h;
+  l.BASE = base;
+  p.LimitLines(1);
+  TVoVirtPageImageLineRef r;
+  r.Par = &p;
+  r.x = 10;
+  r.Y = 20;
+  r.w = 400;
+  r.h = h;
+  r.tybase = base;
+  return r;
+}
+
+// The trace of painting one record, drawing only (no state changes).
+inline std::vector<std::string> painted(TVoLinePainter& painter, const TVoVirtPageImageLineRef& line,
+                                        TVoLinePaintParams params = {}, bool logState = false,
+                                        platform::gfx::DeviceKind kind = platform::gfx::DeviceKind::screen) {
+  platform::gfx::FixedMetricsProvider fonts;
+  platform::gfx::DeviceOptions o;
+  o.kind = kind;
+  platform::gfx::RecordingDevice dc(o, &fonts);
+  dc.setLogState(logState);
+  painter.PaintLine(dc, line, params);
+  std::vector<std::string> out;
+  for (const std::string& s : dc.lines()) {
+    std::size_t i = s.find_first_not_of(' ');
+    const std::string t = s.substr(i == std::string::npos ? 0 : i);
+    if (t.rfind("SAVE", 0) == 0 || t.rfind("RESTORE", 0) == 0) continue;
+    out.push_back(t);
+  }
+  return out;
+}
+
+inline std::vector<std::string> only(const std::vector<std::string>& lines, std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const std::string& s : lines)
+    if (s.rfind(prefix, 0) == 0) out.push_back(s);
+  return out;
+}
+
+}  // namespace folion::wp::linestest
