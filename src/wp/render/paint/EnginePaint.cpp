@@ -62,14 +62,6 @@ void writeSimpleRecord(gfx::Device& dc, std::int32_t code, const Rect& rect, std
   writeRecord(dc, r);
 }
 
-void writeLayoutRecord(gfx::Device& dc, std::int32_t code, std::int32_t kind) {
-  gfx::ExportRecord r;
-  r.code = code;
-  r.structure = true;
-  r.kind = kind;
-  r.tag = "Layout";
-  writeRecord(dc, r);
-}
 
 void line(gfx::Device& dc, Point a, Point b) {
   dc.moveTo(a);
@@ -98,8 +90,13 @@ struct TVoRTFEnginePaint::PageRun {
   std::int32_t headerBottom = -1, footerTop = -1;  // for the section page border
 };
 
-TVoRTFEnginePaint::TVoRTFEnginePaint() = default;
-TVoRTFEnginePaint::TVoRTFEnginePaint(TVoRTFDataCollectionBase& document) : TVoRTFEngineEdit(document) {}
+TVoRTFEnginePaint::TVoRTFEnginePaint() { wire(); }
+TVoRTFEnginePaint::TVoRTFEnginePaint(TVoRTFDataCollectionBase& document) : TVoRTFEngineEdit(document) { wire(); }
+
+void TVoRTFEnginePaint::wire() {
+  SetMeasurer(&FOwnMeasurer);
+  FLinePainter = &FOwnLinePainter;
+}
 TVoRTFEnginePaint::~TVoRTFEnginePaint() = default;
 
 std::optional<TVoPaintPageView> TVoRTFEnginePaint::BlockPageView(TVoRTFDataBlock& block, std::int32_t index) {
@@ -228,11 +225,19 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
   paintPageBorder(run);   // 19
   // 20. Leave: the PDF structure closes with the page.
   if (FLinePainter && PaintMode.contains(M::vopInPaintForLumo)) {
-    const TVoLinePaintContext ctx{DestCanvas, *run.block, *run.view, 0, 0, run.modes, false, run.clipY, run.clipH,
-                                  run.view->PageIndex};
-    FLinePainter->EndPage(ctx);
+    FLinePainter->EndPage(context(run, *run.block, *run.view, 0, 0));
   }
   return true;
+}
+
+TVoLinePaintContext TVoRTFEnginePaint::context(PageRun& run, TVoRTFDataBlock& block, const TVoPaintPageView& page,
+                                               std::int32_t dx, std::int32_t dy) {
+  TVoLinePaintContext c{run.dc, block, page, dx, dy, run.modes, fbPaintInGray, run.clipY, run.clipH,
+                        run.view->PageIndex};
+  c.PageCount = BlockPageCount(*run.block);
+  c.OverridePageOffset = FOverridePageOffset;
+  c.OverridePageCount = FOverridePageCount;
+  return c;
 }
 
 void TVoRTFEnginePaint::paintPaper(PageRun& run) {
@@ -387,8 +392,7 @@ void TVoRTFEnginePaint::paintPrintRects(PageRun& run) {
 
 void TVoRTFEnginePaint::paintLineRecords(PageRun& run, TVoRTFDataBlock& block, const TVoPaintPageView& page,
                                          std::int32_t dx, std::int32_t dy) {
-  const TVoLinePaintContext ctx{run.dc,   block,     page,      dx, dy, run.modes, fbPaintInGray, run.clipY,
-                                run.clipH, run.view->PageIndex};
+  const TVoLinePaintContext ctx = context(run, block, page, dx, dy);
   const auto inBand = [&](const TVoVirtPageImageLineRef& l) {
     if (run.clipY < 0 || run.clipH < 0 || _NoClipping) return true;
     return l.Y + dy + l.h + l.extrah >= run.clipY && l.Y + dy <= run.clipY + run.clipH;
@@ -471,11 +475,11 @@ void TVoRTFEnginePaint::paintFrames(PageRun& run, bool zeroLayer, bool footersAn
     if (b->Kind() == TVoPagePropertyKind::voIsFooter)
       run.footerTop = run.footerTop < 0 ? f.Y : std::min(run.footerTop, f.Y);
     // 7. The lines, marked as layout for the PDF engine.
-    const bool layoutRecord = run.modes.contains(M::vopInPaintForLumo) && _LUMOParRun > 0 && isHeaderOrFooter(b);
-    if (layoutRecord)
-      writeLayoutRecord(run.dc, 3014, 12);
+    const bool layoutRecord = FLinePainter && run.modes.contains(M::vopInPaintForLumo) && isHeaderOrFooter(b);
+    const TVoLinePaintContext ctx = context(run, *b, *framePage, std::max(f.x, 0), f.Y);
+    if (layoutRecord) FLinePainter->BeginHeaderFooterFrame(ctx);
     paintLineRecords(run, *b, *framePage, std::max(f.x, 0), f.Y);
-    if (layoutRecord) writeLayoutRecord(run.dc, 3015, 4);
+    if (layoutRecord) FLinePainter->EndHeaderFooterFrame(ctx);
     // 8. The frame being edited.
     if (run.modes.contains(M::vopPrintPageFrame) && run.modes.contains(M::vopShowFocusOptional) && cursorBlock == b) {
       const bool skip =
@@ -513,8 +517,7 @@ void TVoRTFEnginePaint::paintImages(PageRun& run, const TVoPaintPageView& page, 
   arial.faceName = "Arial";
   run.dc.selectFont(arial);
   const bool band = run.clipY >= 0 && run.clipH >= 0 && !_NoClipping && !run.modes.contains(M::vopInPaintForLumo);
-  const TVoLinePaintContext ctx{run.dc,   *run.block, page,      dx, dy, run.modes, fbPaintInGray, run.clipY,
-                                run.clipH, page.PageIndex};
+  const TVoLinePaintContext ctx = context(run, *run.block, page, dx, dy);
   for (const TVoVirtPageImage& img : page.Images) {
     if (img.Mode.contains(TVoVirtPageImageMode::voImageUnderPage) != under) continue;
     // Images placed as characters are painted with their line.

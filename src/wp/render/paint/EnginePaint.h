@@ -12,6 +12,8 @@
 // with `view` = BlockPageView(DisplayedText(), i).
 
 #include "wp/render/engine/EngineEdit.h"
+#include "wp/render/lines/ParMeasurer.h"
+#include "wp/render/paint/LineRecordPainter.h"
 #include "wp/render/paint/PageLinePainter.h"
 #include "wp/render/paint/PaintDesktopModes.h"
 #include "wp/render/paint/PaintPageView.h"
@@ -34,8 +36,11 @@ public:
   ~TVoRTFEnginePaint() override;
 
   // --- what painting reads ---
-  // The line painter (observed); without one, lines and images are not painted.
+  // The line painter (observed); the engine's own one by default; nullptr paints no lines.
   void SetLinePainter(IVoPageLinePainter* painter) noexcept { FLinePainter = painter; }
+  // The engine's own measurer and line painter: measuring and painting share their fonts.
+  TVoParMeasurer& OwnMeasurer() noexcept { return FOwnMeasurer; }
+  TVoLineRecordPainter& OwnLinePainter() noexcept { return FOwnLinePainter; }
   IVoPageLinePainter* LinePainter() const noexcept { return FLinePainter; }
   // Page `index` (0-based) of a block's page list; nothing when the block has no such page.
   virtual std::optional<TVoPaintPageView> BlockPageView(TVoRTFDataBlock& block, std::int32_t index);
@@ -72,8 +77,6 @@ public:
   std::int32_t FOverridePageCount = 0, FOverridePageOffset = 0;
   std::int32_t _FootNoteLineHeight = 0;  // twips; negative = no separator
   std::int32_t _FootNoteLineOffsetLeft = 0, _FootNoteLineOffsetRight = 0;  // twips
-  std::int32_t _LUMOParRun = 0;
-  bool _LUMOOnlyWriteP = false;
   std::int32_t FHooverPage = -1;
   std::string FVersionText = "Folion 1";  // carried by the page start record
 
@@ -112,6 +115,8 @@ protected:
 
 private:
   struct PageRun;
+  TVoLinePaintContext context(PageRun& run, TVoRTFDataBlock& block, const TVoPaintPageView& page, std::int32_t dx,
+                              std::int32_t dy);
   void paintPaper(PageRun& run);
   void paintPageFrame(PageRun& run);
   void paintWatermark(PageRun& run);
@@ -129,6 +134,10 @@ private:
   void paintDesktopPageFrame(platform::gfx::Device& dc, const TVoRTFEnginePaintPages& p, std::int32_t index);
   bool frameBlockUsable(TVoRTFDataBlock* block);
 
+  void wire();
+
+  TVoParMeasurer FOwnMeasurer;
+  TVoLineRecordPainter FOwnLinePainter;
   IVoPageLinePainter* FLinePainter = nullptr;
   std::int32_t FLastTopOffset = 0;
   TVoPaintDesktopModes FLastDesktopModes;

@@ -26,6 +26,8 @@ struct TVoLinePaintContext {
   bool Gray = false;
   std::int32_t ClipY = -1, ClipH = -1;   // band in page pixels; -1 = none
   std::int32_t PageNr = 0;               // 0-based page of the body painted
+  std::int32_t PageCount = 0;            // pages of the body; 0 = not known
+  std::int32_t OverridePageOffset = 0, OverridePageCount = 0;  // what page fields show instead
 };
 
 class IVoPageLinePainter {
@@ -37,6 +39,9 @@ public:
   // A floating image whose box lies at (x, y) on the page painted.
   virtual void PaintImage(const TVoLinePaintContext& ctx, const TVoVirtPageImage& image, std::int32_t x,
                           std::int32_t y) = 0;
+  // The lines of a header or footer frame follow / have been painted (PDF: a layout artifact).
+  virtual void BeginHeaderFooterFrame(const TVoLinePaintContext& ctx) { (void)ctx; }
+  virtual void EndHeaderFooterFrame(const TVoLinePaintContext& ctx) { (void)ctx; }
   // The page is done: close what the PDF structure left open.
   virtual void EndPage(const TVoLinePaintContext& ctx) { (void)ctx; }
 };

@@ -21,7 +21,6 @@ enum class TVoPaintStateFlag : std::uint8_t {
 };
 using TVoPaintState = VoSet<TVoPaintStateFlag>;
 
-enum class TVoHideTableBordersMode : std::uint8_t { voDontHide, voHideOnScreen, voHideOnPrinter, voHideAlways };
 enum class TVoFrameLineMode : std::uint8_t { voNoFrameLine, voDisableFrameLine, voHorzFrameLine, voVertFrameLine };
 enum class TVoPaintNumberMode : std::uint8_t { vonumPaintBackground, vonumHighlightNumGroup, vonumHighlightNumId };
 using TVoPaintNumberModes = VoSet<TVoPaintNumberMode>;
