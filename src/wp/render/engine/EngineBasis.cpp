@@ -1,12 +1,17 @@
 #include "wp/render/engine/EngineBasis.h"
 
+#include "wp/layout/formatter/BlockFormatter.h"
 #include "wp/model/attributes/BroadcastCodes.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/render/engine/EngineUnits.h"
+#include "wp/render/engine/FormatPageSource.h"
+#include "wp/model/settings/TextHeader.h"
+#include "platform/core/ScopeGuard.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace folion::wp {
@@ -41,13 +46,52 @@ bool isPlainBody(const TVoRTFDataBlock& b) {
 
 TVoRTFEngineBasis::TVoRTFEngineBasis() : FOwnRTFData(std::make_unique<TVoRTFDataCollectionBase>()) {
   bind(FOwnRTFData.get());
+  FFormatter = [](TVoRTFEngineBasis& e, TVoRTFDataBlock& b, bool special) { e.StandardFormat(b, special); };
 }
 
 TVoRTFEngineBasis::TVoRTFEngineBasis(TVoRTFDataCollectionBase& document) : FForeignRTFData(&document) {
   bind(&document);
+  FFormatter = [](TVoRTFEngineBasis& e, TVoRTFDataBlock& b, bool special) { e.StandardFormat(b, special); };
 }
 
 TVoRTFEngineBasis::~TVoRTFEngineBasis() { unbind(); }
+
+void TVoRTFEngineBasis::StandardFormat(TVoRTFDataBlock& Block, bool Special) {
+  if (!FStdFormatter) {
+    FPageSource = std::make_unique<TVoVirtPageFormatSource>([this](std::int32_t) {
+      TVoPageSetup setup;
+      setup.XPixelsPerInch = FormatXPixelsPerInch();
+      setup.YPixelsPerInch = FormatYPixelsPerInch();
+      setup.PrintHeaderFooter = FPrintParameter.FPrintHeaderFooter;
+      // Headers and footers are laid out on their own for the page that asks, at its text width.
+      setup.ReformatSpecial = [this](TVoRTFDataBlock& b, const TVoSpecialReformatParams& p) {
+        FPageSource->SetSpecialParams(b, p);
+        b.FNeedReformat = false;
+        const std::int32_t w = voTwipsToPixels(std::max(p.WidthTW - p.marginleft - p.marginright, 1), p.XPixelsPerInch);
+        return FStdFormatter->ReformatSpecial(b, w);
+      };
+      return setup;
+    });
+    FStdFormatter = std::make_unique<TVoSTDRTFBlockFormatter>(*this, *FPageSource);
+  }
+  ScopeExit finish([this] { FPageSource->Finish(); });
+  if (!Special) {
+    FStdFormatter->Format(Block, -1, -1, nullptr);
+    return;
+  }
+  // On its own: the document's default page.
+  TTextHeader& h = RTFData().Header();
+  TVoSpecialReformatParams p;
+  p.XPixelsPerInch = FormatXPixelsPerInch();
+  p.YPixelsPerInch = FormatYPixelsPerInch();
+  p.WidthTW = h.PageWidth();
+  p.HeightTW = h.PageHeight();
+  p.marginleft = h.LeftMargin();
+  p.marginright = h.RightMargin();
+  FPageSource->SetSpecialParams(Block, p);
+  FStdFormatter->ReformatSpecial(Block, voTwipsToPixels(std::max(p.WidthTW - p.marginleft - p.marginright, 1),
+                                                        p.XPixelsPerInch));
+}
 
 void TVoRTFEngineBasis::bind(TVoRTFDataCollectionBase* document) {
   unbind();

@@ -22,6 +22,8 @@ class TVoRTFDataBlock;
 class TVoRTFDataCollectionBase;
 class TVoRTFProps;
 class TVoRTFEngineBasis;
+class TVoSTDRTFBlockFormatter;
+class TVoVirtPageFormatSource;
 
 // Lays out one block. `Special`: a header, footer, footnote or text box laid out on its own with
 // the document's default page; otherwise the body (or the displayed block) without page limits.
@@ -97,8 +99,11 @@ public:
   // locked. `ReformatProcedure` overrides the engine's formatter for this call.
   virtual void ReformatAll(bool InitializeAll = false, bool SpellcheckAll = false,
                            const TVoReformatProcedure& ReformatProcedure = {});
-  // The formatter used when ReformatAll gets none; without one nothing is laid out.
+  // The formatter used when ReformatAll gets none (the standard one unless set; an empty
+  // procedure lays nothing out).
   void SetFormatter(TVoReformatProcedure formatter) { FFormatter = std::move(formatter); }
+  // The standard formatter on the blocks' page lists, measuring through this engine.
+  void StandardFormat(TVoRTFDataBlock& Block, bool Special);
   bool HasFormatter() const noexcept { return static_cast<bool>(FFormatter); }
   // A reformat was requested (notification 1006/1024/1029) and has not run yet.
   bool NeedsReformat() const noexcept { return FNeedReformat; }
@@ -148,6 +153,8 @@ private:
   TVoRTFDataCollectionBase* FBound = nullptr;  // the document this engine is attached to
   TVoRTFDataBlock* FDisplayedText = nullptr;
   TVoReformatProcedure FFormatter;
+  std::unique_ptr<TVoVirtPageFormatSource> FPageSource;
+  std::unique_ptr<TVoSTDRTFBlockFormatter> FStdFormatter;
   IVoFormatEngine* FMeasurer = nullptr;
   bool FNeedReformat = true;
   bool FNeedInitializeAll = false;

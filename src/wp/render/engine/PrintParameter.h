@@ -2,6 +2,7 @@
 // TVoPrintParameter: what a document is printed with (one per document): page range and sides,
 // offsets, header and footer choice, paper sources, print options and duplex.
 
+#include "wp/layout/pages/PageSetup.h"
 #include "wp/model/attributes/VoSet.h"
 
 #include <cstdint>
@@ -12,10 +13,7 @@ namespace folion::wp {
 enum class TVoPageRange : std::uint8_t { vorAllPages, vorPageList };
 enum class TVoPageSides : std::uint8_t { vosAll, vosEven, vosOdd };
 
-enum class TVoPrintHeaderFooter : std::uint8_t {
-  vorNever, vorOnAllPages, vorNotOnFirstPage, vorOnlyOnFirstPage, vorUseOnlyALLPAGEStext,
-  vorNotOnFirstAndLastPages, vorNotOnLastPage, vorOnlyOnOddPages, vorOnlyOnEvenPages,
-};
+// TVoPrintHeaderFooter: with page set-up, which it steers.
 
 enum class TVoHeaderFooterPart : std::uint8_t { vorHeader, vorFooter };
 using TVoHeaderFooterParts = VoSet<TVoHeaderFooterPart>;
