@@ -53,6 +53,12 @@ public:
                     platform::gfx::Device& DestCanvas, TVoPaintModes PaintMode, std::int32_t DestXRes,
                     std::int32_t DestYRes, std::int32_t ClipY, std::int32_t ClipH,
                     TVoPaintPageModes PaintPageMode, const TVoPaintPageView* rtfpage = nullptr);
+  // Paints the body as continuous text without paper from document position `starty` (page
+  // pixels of text, margins left out) into the area from (x, y), h high; resolution 0 = the
+  // device's. Returns where the next call continues: the bottom of the last whole line, or the
+  // start of a page that begins with a hard page break (HandlePageBreaks); −1 when all fitted.
+  std::int32_t Draw(platform::gfx::Device& outDC, std::int32_t x, std::int32_t y, std::int32_t h, std::int32_t xres,
+                    std::int32_t yres, std::int32_t starty, bool HandlePageBreaks);
   // Paints the visible part of the desktop into a window canvas of the given size.
   void PaintDesktop(platform::gfx::Device& DestCanvas, std::int32_t ScreenWidth, std::int32_t ScreenHeight,
                     TVoPaintDesktopModes PaintDesktopModes);
