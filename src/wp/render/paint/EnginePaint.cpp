@@ -1,6 +1,7 @@
 #include "wp/render/paint/EnginePaint.h"
 
 #include "wp/layout/pages/BlockLayout.h"
+#include "wp/layout/pages/PageSetup.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
@@ -8,6 +9,7 @@
 #include "wp/model/settings/TextHeader.h"
 #include "wp/render/engine/EngineUnits.h"
 #include "wp/render/paint/PageViews.h"
+#include "wp/render/paint/PageRun.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/graphics/device/Device.h"
 #include "platform/graphics/device/ExportRecord.h"
@@ -70,25 +72,6 @@ void line(gfx::Device& dc, Point a, Point b) {
 
 }  // namespace
 
-// Everything one PaintRTFPage call works with.
-struct TVoRTFEnginePaint::PageRun {
-  PageRun(gfx::Device& d, TVoPaintModes m, TVoPaintPageModes pm) : dc(d), modes(m), pageModes(pm) {}
-  gfx::Device& dc;
-  TVoPaintModes modes;
-  TVoPaintPageModes pageModes;
-  bool desktop = false;
-  const TVoRTFEnginePaintPages* dpage = nullptr;  // the desktop page, unless painted directly
-  std::int32_t paintPageNr = -1;
-  std::int32_t x = 0, y = 0, pw = 0, ph = 0;       // destination
-  std::int32_t xres = 96, yres = 96;
-  std::int32_t clipY = -1, clipH = -1;
-  double zoom = 1.0;
-  Rect pageRect;  // the paper on the destination (zoom applied)
-  std::optional<TVoPaintPageView> ownView;
-  const TVoPaintPageView* view = nullptr;
-  TVoRTFDataBlock* block = nullptr;
-  std::int32_t headerBottom = -1, footerTop = -1;  // for the section page border
-};
 
 TVoRTFEnginePaint::TVoRTFEnginePaint() { wire(); }
 TVoRTFEnginePaint::TVoRTFEnginePaint(TVoRTFDataCollectionBase& document) : TVoRTFEngineEdit(document) { wire(); }
@@ -214,8 +197,11 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
   }
   if (run.view == nullptr) return true;
 
-  applyMapping(run);      // 9 (10–13: page-break line, section background, grid, two passes: see report)
-  paintPrintRects(run);   // 14
+  applyMapping(run);          // 9
+  paintPageBreakLine(run);    // 10
+  paintSectionBackground(run);  // 11
+  paintGrid(run);             // 12
+  paintPrintRects(run);       // 14
   paintFrames(run, true, false);  // 15
   paintImages(run, *run.view, true, 0, 0);
   paintBodyLines(run);    // 16
@@ -534,14 +520,10 @@ void TVoRTFEnginePaint::paintPageBorder(PageRun& run) {
   if (FViewOptionsEx2.contains(TVoViewOptionEx2::voHidePageFrames)) return;
   if (run.desktop && run.pageModes.contains(PM::voNoYMargins)) return;
   // Looked up, not made: painting never adds a section.
-  TVoRTFDataCollectionBase& doc = RTFData();
-  const TVoRTFSectionProps* sect = &doc.Header();
-  for (int i = 0; v.SectionID > 0 && i < doc.SectionPropertyCount(); ++i)
-    if (doc.SectionProperty(i)->SectionID() == v.SectionID) sect = doc.SectionProperty(i);
-  const TVoPageFrame frame = sect->FPageFrame;
+  const TVoPageFrame frame = SectionOrHeader(RTFData(), v.SectionID).FPageFrame;
   if (!frame.contains(vopag_Enabled)) return;
-  const std::int32_t inset = voMulDiv(v.XPixelsPerInch, 6, 254);  // 0.6 cm
-  const std::int32_t insetY = voMulDiv(v.YPixelsPerInch, 6, 254);
+  const std::int32_t inset = voMulDiv(v.XPixelsPerInch, 60, 254);  // 0.6 cm
+  const std::int32_t insetY = voMulDiv(v.YPixelsPerInch, 60, 254);
   Rect r{inset, insetY, v.Width - inset, v.Height - insetY};
   if (!frame.contains(vopag_Header) && run.headerBottom >= 0) r.top = run.headerBottom;
   if (!frame.contains(vopag_Footer) && run.footerTop >= 0) r.bottom = run.footerTop;

@@ -85,6 +85,7 @@ public:
   std::int32_t _FootNoteLineOffsetLeft = 0, _FootNoteLineOffsetRight = 0;  // twips
   std::int32_t FHooverPage = -1;
   std::string FVersionText = "Folion 1";  // carried by the page start record
+  double FGridStepCm = 1.0;               // the measuring grid (vopPaintHGrid, vopPaintVGrid)
 
   // --- hooks ---
   std::function<void(TVoRTFEnginePaint& Sender, platform::gfx::Device& toCanvas, const platform::gfx::Rect& PageRect,
@@ -127,6 +128,9 @@ private:
   void paintPageFrame(PageRun& run);
   void paintWatermark(PageRun& run);
   void applyMapping(PageRun& run);
+  void paintPageBreakLine(PageRun& run);
+  void paintSectionBackground(PageRun& run);
+  void paintGrid(PageRun& run);
   void paintPrintRects(PageRun& run);
   void paintBodyLines(PageRun& run);
   void paintLineRecords(PageRun& run, TVoRTFDataBlock& block, const TVoPaintPageView& page, std::int32_t dx,

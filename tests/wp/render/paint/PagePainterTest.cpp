@@ -1,5 +1,6 @@
 #include "PaintTestUtil.h"
 
+#include "wp/model/settings/TextHeader.h"
 #include "platform/graphics/device/RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,55 @@ TEST_F(PagePainter, WatermarkHookOnlyForDesktopListPages) {
   e.PaintRTFPage(0, 5, 5, 0, 0, dc, {M::vopNoWatermarks}, 96, 96, -1, -1, {});
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(e.PaintRTFPage(7, 0, 0, 0, 0, dc, {}, 96, 96, -1, -1, {})) << "index outside the list";
+}
+
+TEST_F(PagePainter, SectionPageBorderFollowsItsFrameBits) {
+  struct Case {
+    TVoPageFrame frame;
+    const char* want;  // a line of the trace, or "" for no border
+  };
+  // Sides 0.6 cm (23 pixels) inside the paper; the top starts below the header (48 + 40) and
+  // the bottom ends at the footer (1000) unless the header and footer bits say otherwise.
+  const Case cases[] = {
+      {{vopag_Enabled, vopag_Top, vopag_Bottom, vopag_Left, vopag_Right}, "RECT 23 88 793 1000"},
+      {{vopag_Enabled, vopag_Header, vopag_Footer, vopag_Top, vopag_Bottom, vopag_Left, vopag_Right},
+       "RECT 23 23 793 1033"},
+      {{vopag_Enabled, vopag_Top}, "LINE 23 88 793 88"},
+      {{vopag_Top, vopag_Left}, ""},
+  };
+  for (const Case& c : cases) {
+    doc->Header().FPageFrame = c.frame;
+    gfx::RecordingDevice dc;
+    paint(dc, {});
+    if (*c.want) {
+      EXPECT_TRUE(has(dc.lines(), c.want)) << c.want << "\n" << dc.text();
+      EXPECT_TRUE(has(dc.lines(), "PEN solid 2 #000000"));
+    } else {
+      EXPECT_FALSE(has(dc.lines(), "PEN solid 2"));
+    }
+  }
+}
+
+TEST_F(PagePainter, GridAndPageBreakLineOnlyWhereAsked) {
+  gfx::RecordingDevice dc;
+  paint(dc, {M::vopPaintHGrid});
+  EXPECT_TRUE(has(dc.lines(), "LINE 0 38 816 38")) << "1 cm at 96 pixels per inch";
+  gfx::RecordingDevice blocks;
+  paint(blocks, {M::vopPaintHGrid, M::vopTextAsBlocks});
+  EXPECT_FALSE(has(blocks.lines(), "LINE 0 38 816 38"));
+  // Layout 2 on the desktop: a dotted blue line above the top margin of every page but the first.
+  e.FLayoutMode = TVoLayoutMode::volayShowManualPageBreaks;
+  e.pages[body].push_back(e.pages[body][0]);
+  e.InitializePaintPages();
+  e.ReorderPaintPages();
+  ASSERT_EQ(e._PaintPages.size(), 2u);
+  gfx::RecordingDevice first, second;
+  const TVoPaintModes desk{M::vopInPaintDesktop};
+  e.PaintRTFPage(0, 0, 0, 0, 0, first, desk, 96, 96, -1, -1, e._PaintPages[0].Modes);
+  e.PaintRTFPage(1, 0, 0, 0, 0, second, desk, 96, 96, -1, -1, e._PaintPages[1].Modes);
+  EXPECT_FALSE(has(first.lines(), "PEN dot 0 #0000ff"));
+  EXPECT_TRUE(has(second.lines(), "PEN dot 0 #0000ff")) << second.text();
+  EXPECT_TRUE(has(second.lines(), "LINE 0 95 816 95"));
 }
 
 TEST_F(PagePainter, StateIsRestoredWhenAHookRaises) {
