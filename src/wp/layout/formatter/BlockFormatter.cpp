@@ -7,6 +7,7 @@
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/model/settings/SectionProps.h"
 #include "wp/model/textobjects/TextObj.h"
+#include "wp/model/textobjects/TextObjModes.h"
 
 #include <algorithm>
 #include <string>
@@ -52,7 +53,7 @@ void TVoSTDRTFBlockFormatter::Format(TVoRTFDataBlock& block, std::int32_t FromPa
     S = PassState{};
     S.Block = &block;
     S.Pages = &pages;
-    RunPass(block, pages, false, -1);
+    RunPass(block, pages, false, true);
     S.Touched = pages.GetPageCount() - 1;
     TReformatProp rp = rowparams->startprop;
     FormatParagraph(*rowparams->startpar, rp);
@@ -61,12 +62,19 @@ void TVoSTDRTFBlockFormatter::Format(TVoRTFDataBlock& block, std::int32_t FromPa
   for (TParagraph* p = block.FirstPar(); p; p = p->NextPar()) p->Number = 0;
   doc.RenumberText(block);
   S = PassState{};
-  RunPass(block, pages, false, 0);
+  RunPass(block, pages, false, false);
   if (S.HasKeepN && S.Ctx.has(TVoFormatOptionEx2::vofNewKeepNSupport)) {
     S = PassState{};
     S.UseFormattedHeights = true;
-    RunPass(block, pages, false, 0);
+    RunPass(block, pages, false, false);
   }
+}
+
+std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) {
+  FPageSource.SetSpecialParams(block, params);
+  const std::int64_t tw = static_cast<std::int64_t>(params.WidthTW) - params.marginleft - params.marginright;
+  const std::int32_t ppi = params.XPixelsPerInch > 0 ? params.XPixelsPerInch : 96;
+  return ReformatSpecial(block, std::max(TVoFormatContext::mulDivRound(tw, ppi), 1));
 }
 
 std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, std::int32_t widthPx) {
@@ -78,7 +86,7 @@ std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, st
   std::int32_t height = 0;
   try {
     S = PassState{};
-    RunPass(block, pages, true, widthPx);
+    RunPass(block, pages, true, false);
     height = S.TextHeight;
   } catch (...) {
     --FSpecialLevel;
@@ -91,10 +99,9 @@ std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, st
 }
 
 void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList& pages, bool special,
-                                      std::int32_t specialWidth) {
+                                      bool onlyRow) {
   TVoRTFDataCollectionBase& doc = block.DataCollection();
   const bool useFormatted = S.UseFormattedHeights;
-  const bool onlyRow = specialWidth < 0;
   S.Block = &block;
   S.Pages = &pages;
   S.Special = special;
@@ -126,14 +133,12 @@ void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList&
   TReformatProp rp;
   rp.pagenr = 0;
   TouchPage(0);
-  for (int skipped = 0; skipped < 1000 && pages.GetPages(rp.pagenr).GetFreeRectCount() == 0; ++skipped) {
-    ++rp.pagenr;
-    TouchPage(rp.pagenr);
-  }
+  SkipPagesWithoutRects(rp);
   rp.area_w = Rect(rp).w;
   if (first) FormatChain(first, rp);
   pages.SetPageCount(S.Touched + 1);
   if (!special) NumberPages();
+  pages.PassFinished();
   S.TextHeight = std::max(S.TextHeight, 0);
   if (special) {
     StatusMsg(4, u"Reformat Special :Height=" + numberText(S.TextHeight));
@@ -188,16 +193,24 @@ void TVoSTDRTFBlockFormatter::NewPage(TReformatProp& rp) {
   } else {
     S.EmptyPageRun = 0;
   }
-  int skipped = 0;
-  do {
-    ++rp.pagenr;
-    TouchPage(rp.pagenr);
-  } while (S.Pages->GetPages(rp.pagenr).GetFreeRectCount() == 0 && ++skipped < 1000);
+  ++rp.pagenr;
+  TouchPage(rp.pagenr);
+  SkipPagesWithoutRects(rp);
   rp.rectnr = 0;
   rp.YOff = 0;
   if (S.TableDepth == 0) {
     rp.area_x = 0;
     rp.area_w = Rect(rp).w;
+  }
+}
+
+void TVoSTDRTFBlockFormatter::SkipPagesWithoutRects(TReformatProp& rp) {
+  // Pages without print rectangles take no text; a page size that gives none on any page
+  // ends the pass instead of making pages without end.
+  for (int skipped = 0; S.Pages->GetPages(rp.pagenr).GetFreeRectCount() == 0; ++skipped) {
+    if (skipped >= MaxPagesWithoutRects) throw EVoFormatError("Page too small [" + std::to_string(MaxPageIndex) + "]");
+    ++rp.pagenr;
+    TouchPage(rp.pagenr);
   }
 }
 
@@ -207,6 +220,7 @@ TVoSTDRTFBlockFormatter::Rollback TVoSTDRTFBlockFormatter::SavePoint(const TRefo
   IVoFormatPage& page = S.Pages->GetPages(rp.pagenr);
   r.lineCount = page.LineCount();
   r.bottomCount = page.BottomLineCount();
+  r.imageCount = page.GetImageRefCount();
   r.touched = S.Touched;
   r.footnoteNr = FFootnoteNr;
   return r;
@@ -216,6 +230,7 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
   IVoFormatPage& page = S.Pages->GetPages(point.rp.pagenr);
   page.SetLineCount(point.lineCount);
   page.SetBottomLineCount(point.bottomCount);
+  page.SetImageRefCount(point.imageCount);
   if (point.rp.LastLinePage == point.rp.pagenr && point.rp.LastLineNr >= 0 &&
       point.rp.LastLineNr < page.LineCount()) {
     TVoVirtPageImageLineRef& last = page.LineRef(point.rp.LastLineNr);
@@ -327,7 +342,9 @@ TVoLineArea TVoSTDRTFBlockFormatter::LineArea(const TParagraph& par, const TVoPa
   a.AreaLeft = r.x + rp.area_x + rp.extra_paddl;
   a.AreaRight = r.x + rp.area_x + rp.area_w - rp.extra_paddr;
   a.IndentLeftX = a.AreaLeft + lay.PaddingL + lay.IndentLeft;
-  a.LineStart = std::max(0, a.IndentLeftX + (firstLine ? lay.IndentFirst + lay.NumberArea : 0));
+  // A hanging label may reach into the margin, never off the page.
+  const std::int32_t labelStart = firstLine ? std::max(0, a.IndentLeftX + lay.IndentFirst) : a.IndentLeftX;
+  a.LineStart = labelStart + (firstLine ? lay.NumberArea : 0);
   a.RightLimit = a.AreaRight - lay.PaddingR - lay.IndentRight;
   a.MaxObjectHeight = r.maxh;
   a.FirstLine = firstLine;
@@ -412,6 +429,7 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
     PlaceEmptyLine(par, lay, rp);
     return;
   }
+  if (par.HasObjects()) PlaceFloatingObjects(par, rp);
   TVoLineBuilder builder(par, lay, S.Ctx);
   std::int32_t start = 0, lineNr = 0, total = 0;
   int retries = 0;
@@ -496,6 +514,43 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
     ++lineNr;
   }
   par.FFormattedHeight = total;
+}
+
+void TVoSTDRTFBlockFormatter::PlaceFloatingObjects(TParagraph& par, TReformatProp& rp) {
+  for (std::int32_t i = 0; i < par.CharCount(); ++i) {
+    if (par.CharItem(i) != kObjectChar) continue;
+    auto* obj = dynamic_cast<TVoTextObjEx*>(par.GetObjectRef(i));
+    if (!obj || !IsFloatingObject(*obj)) continue;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const TVoVirtPagePrintRect r = Rect(rp);
+      TVoObjectMeasureArea area;
+      area.AreaX = r.x + rp.area_x;
+      area.AreaW = rp.area_w;
+      area.AreaH = r.maxh;
+      area.Y = r.Y + rp.YOff;
+      const TVoObjectExtent ext = FEngine.MeasureObject(*S.Block, par, i, area);
+      const std::int32_t w = std::max(ext.Width, 0), h = std::max(ext.Height, 0);
+      std::int32_t x = 0, y = 0;
+      if (obj->PositionMode() == TTextObjType::vootPage) {
+        x = S.Ctx.TwipsToPixX(obj->RelX());
+        y = S.Ctx.TwipsToPixY(obj->RelY());
+      } else {
+        y = r.Y + rp.YOff + S.Ctx.TwipsToPixY(obj->RelY());
+        if (obj->HasMode(voobjPositionAtCenter)) x = area.AreaX + (area.AreaW - w) / 2;
+        else if (obj->HasMode(voobjPositionAtRight)) x = area.AreaX + area.AreaW - w;
+        else if (obj->HasMode(voobjPositionInMargin)) x = std::max(0, area.AreaX - w - S.Ctx.XPixelsPerInch / 5);
+        else x = area.AreaX + S.Ctx.TwipsToPixX(obj->RelX());
+        // An object that takes whole lines and does not fit below starts a new page.
+        if (obj->Wrap() == TTextObjWrap::vowrUseWholeLine && attempt == 0 && !AtTop(rp) &&
+            y + h > r.Y + BottomLimit(rp)) {
+          NextRectOrPage(rp);
+          continue;
+        }
+      }
+      S.Pages->GetPages(rp.pagenr).AddImage(*obj, std::max(x, 0), std::max(y, 0), w, h);
+      break;
+    }
+  }
 }
 
 std::int32_t TVoSTDRTFBlockFormatter::ReserveFootnotes(const TVoBuiltLine& line, TReformatProp& rp, bool measureOnly) {

@@ -51,6 +51,8 @@ public:
   // Lays out a header, footer, footnote or text box on its own one-page list of the given
   // width and returns its height in format pixels.
   std::int32_t ReformatSpecial(TVoRTFDataBlock& block, std::int32_t widthPx);
+  // The same for the page size and margins page set-up gives (its TVoReformatSpecial).
+  std::int32_t ReformatSpecial(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params);
 
   // Hooks of the host.
   TVoHyphenateEvent OnHyphenate;
@@ -67,24 +69,29 @@ public:
   static constexpr std::int32_t MaxParagraphIterations = 1'000'000;
   static constexpr std::int32_t MaxPageIndex = 10000;
   static constexpr std::int32_t MaxEmptyPagesBeyondLimit = 10;
+  static constexpr std::int32_t MaxPagesWithoutRects = 1000;
 
 private:
   // Where a paragraph or row started, to lay it out again elsewhere.
   struct Rollback {
     TReformatProp rp;
-    std::int32_t lineCount = 0, bottomCount = 0, touched = 0, footnoteNr = 0;
+    std::int32_t lineCount = 0, bottomCount = 0, imageCount = 0, touched = 0, footnoteNr = 0;
   };
 
-  void RunPass(TVoRTFDataBlock& block, IVoFormatPageList& pages, bool special, std::int32_t specialWidth);
+  // onlyRow: only the context is set up, for Format's rowparams.
+  void RunPass(TVoRTFDataBlock& block, IVoFormatPageList& pages, bool special, bool onlyRow);
   void FormatChain(TParagraph* first, TReformatProp& rp);
   void FormatParagraph(TParagraph& par, TReformatProp& rp);
   void FormatTextPar(TParagraph& par, TReformatProp& rp);
   // Lays the paragraph's lines out; forceBreakLine ≥ 0 starts a new page before that line.
   void LayoutLines(TParagraph& par, TReformatProp& rp, std::int32_t forceBreakLine);
+  void PlaceFloatingObjects(TParagraph& par, TReformatProp& rp);
   void PlaceEmptyLine(TParagraph& par, const TVoParLayout& lay, TReformatProp& rp);
   std::int32_t PlaceRecord(TParagraph& par, std::int32_t lineNr, TReformatProp& rp, std::int32_t x, std::int32_t w,
                            std::int32_t h, std::int32_t tybase, std::int32_t txoff, std::int32_t flags);
   void FormatTable(TParagraph& table, TReformatProp& rp);
+  void LayoutTableRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t width,
+                       std::int32_t tableWTw, const std::vector<TParagraph*>& headers);
   // Lays out one row at rp; returns false when it was rolled back to the next page.
   void FormatRow(TParagraph& row, TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t tableW,
                  std::int32_t tableWTw, const std::vector<TParagraph*>& headers, bool inactive);
@@ -96,6 +103,7 @@ private:
   std::int32_t BottomLimit(const TReformatProp& rp);
   void NextRectOrPage(TReformatProp& rp);
   void NewPage(TReformatProp& rp);
+  void SkipPagesWithoutRects(TReformatProp& rp);
   void TouchPage(std::int32_t index);
   Rollback SavePoint(const TReformatProp& rp);
   void RollBack(const Rollback& point, TReformatProp& rp);

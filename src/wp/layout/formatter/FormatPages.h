@@ -4,6 +4,7 @@
 // take at the bottom. The page classes implement it; the formatter never owns a page.
 
 #include "wp/layout/pages/PageRecords.h"
+#include "wp/layout/pages/SpecialReformat.h"
 
 #include <cstdint>
 
@@ -46,7 +47,8 @@ public:
   // objects, nospaceuntil tells how far down they leave no room.
   virtual TVoFreeSpace FindStartPos(std::int32_t minx, std::int32_t& x, std::int32_t maxx, std::int32_t y,
                                         std::int32_t h, std::int32_t& nospaceuntil) = 0;
-  // Pulls the right end of text of height h at y in past floating objects.
+  // Pulls the right end of text of height h at y in past floating objects (the line starts
+  // where the last FindStartPos put it).
   virtual void FindEndPos(std::int32_t& right, std::int32_t maxx, std::int32_t y, std::int32_t h) = 0;
   // Reserves height at the bottom of the page for a footnote block; the rectangles shrink.
   virtual void InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t height) = 0;
@@ -54,6 +56,17 @@ public:
   virtual std::int32_t BottomLineCount() const = 0;
   virtual void SetBottomLineCount(std::int32_t count) = 0;
   virtual void SetLastPrintedYPos(std::int32_t y) = 0;
+  // Floating objects: registered with their box in page pixels; FindStartPos and FindEndPos
+  // then flow text around them. A page without them keeps none.
+  virtual void AddImage(TVoTextObj& obj, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    (void)obj;
+    (void)x;
+    (void)y;
+    (void)w;
+    (void)h;
+  }
+  virtual std::int32_t GetImageRefCount() const { return 0; }
+  virtual void SetImageRefCount(std::int32_t count) { (void)count; }
   virtual TVoFormatPageState& State() = 0;
 };
 
@@ -68,15 +81,23 @@ public:
   // Empties the page (lines, footnotes, state, also when kept from an earlier pass) and sets
   // its print rectangles for the section (0: the document's page settings).
   virtual void InitPage(std::int32_t index, std::int32_t sectionID) = 0;
+  // The pass is over: what the formatter wrote into the pages' states is final.
+  virtual void PassFinished() {}
 };
 
 // The page lists of a document's blocks: the body's pages, and a one-page list per header,
-// footer, footnote or text box that is laid out on its own with the given width in pixels.
+// footer, footnote or text box that is laid out on its own for the given page size.
 class IVoFormatPageSource {
 public:
   virtual ~IVoFormatPageSource() = default;
   virtual IVoFormatPageList& BodyPages(TVoRTFDataBlock& body) = 0;
   virtual IVoFormatPageList& SpecialPages(TVoRTFDataBlock& block, std::int32_t widthPx) = 0;
+  // The page size and margins the next special list of the block is made for, when page
+  // set-up asks for it.
+  virtual void SetSpecialParams(TVoRTFDataBlock& block, const TVoSpecialReformatParams& params) {
+    (void)block;
+    (void)params;
+  }
 };
 
 }  // namespace folion::wp

@@ -4,6 +4,7 @@
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/paragraphs/CharClasses.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/TextObj.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +24,12 @@ std::uint16_t clamp16(std::int64_t v) { return static_cast<std::uint16_t>(std::c
 
 }  // namespace
 
+bool IsFloatingObject(const TVoTextObj& obj) {
+  const auto* ex = dynamic_cast<const TVoTextObjEx*>(&obj);
+  if (!ex || ex->ObjType() == TVoTextObjType::voobjFootnote) return false;
+  return ex->PositionMode() != TTextObjType::vootChar;
+}
+
 TVoLineBuilder::TVoLineBuilder(TParagraph& par, const TVoParLayout& lay, const TVoFormatContext& ctx)
     : par_(par), lay_(lay), ctx_(ctx) {
   par_.NeedCharPos();
@@ -34,6 +41,11 @@ std::int32_t TVoLineBuilder::width(std::int32_t i, const TVoLineArea& area, TVoB
   if (c != kObjectChar) return cp.Width;
   TVoTextObj* obj = par_.GetObjectRef(i);
   if (!obj || !ctx_.Engine) return cp.Width;
+  if (IsFloatingObject(*obj)) {
+    // Placed on the page before the lines; it takes no room in the text.
+    cp = TVoCharPos{};
+    return 0;
+  }
   TVoObjectExtent ext = ctx_.Engine->MeasureObject(*ctx_.Block, par_, i, area.Measure);
   std::int64_t w = std::max(ext.Width, 0), h = std::max(ext.Height, 0);
   if (obj->ObjType() == TVoTextObjType::voobjHorizontalLine) {

@@ -18,6 +18,9 @@ class TParagraph;
 class TVoTextObj;
 struct TVoFormatContext;
 
+// Objects placed relative to the page or the paragraph: the page holds them, not the line.
+bool IsFloatingObject(const TVoTextObj& obj);
+
 // Where one line may go, in page pixels.
 struct TVoLineArea {
   std::int32_t AreaLeft = 0, AreaRight = 0;  // the area the text flows in; tab stops count from AreaLeft

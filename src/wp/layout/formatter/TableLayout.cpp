@@ -64,7 +64,34 @@ void TVoSTDRTFBlockFormatter::FormatTable(TParagraph& table, TReformatProp& rp) 
   const std::int32_t tableX = Rect(rp).x + rp.area_x + rp.extra_paddl + xoff;
   const std::int32_t tableWTw = ctx.PixToTwipsX(width);
 
+  // Keep together: a table kept on one page that runs on beyond the next page is laid out
+  // again from a new page, once, without the rule.
+  bool keep = false;
+  if (!newPage) {
+    if (ctx.has(TVoFormatOption::vofDontBreakTables)) keep = true;
+    else if (!ctx.has(TVoFormatOption::vofIgnoreKeep)) keep = table.AGetDefInherited(voat::ParKeep, 0) != 0;
+  }
+  if (const TParagraph* prev = table.PrevPar();
+      prev && !prev->IsTable() && prev->CharCount() == 0 && prev->prop.has(paprNewPage))
+    keep = false;
+  if (BeforeFormatTable) BeforeFormatTable(*S.Block, table, keep);
+
   DepthGuard depth(S.TableDepth);
+  const bool startedAtTop = AtTop(rp);
+  const Rollback tableStart = SavePoint(rp);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    LayoutTableRows(table, rp, tableX, width, tableWTw, headers);
+    const std::int32_t pages = rp.pagenr - tableStart.rp.pagenr;
+    const bool alwaysNewPage = ctx.has(TVoFormatOptionEx::voKeepTogetherAlwaysNewPage);
+    if (attempt > 0 || !keep || startedAtTop || !(pages > 1 || (pages == 1 && alwaysNewPage))) break;
+    RollBack(tableStart, rp);
+    NewPage(rp);
+  }
+}
+
+void TVoSTDRTFBlockFormatter::LayoutTableRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX,
+                                              std::int32_t width, std::int32_t tableWTw,
+                                              const std::vector<TParagraph*>& headers) {
   const std::int32_t startPage = rp.pagenr, startY = rp.YOff;
 
   // One table record per page the table touches.

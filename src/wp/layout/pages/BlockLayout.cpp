@@ -1,6 +1,7 @@
 #include "wp/layout/pages/BlockLayout.h"
 
 #include "wp/model/document/DataBlock.h"
+#include "wp/model/document/DataCollection.h"
 #include "platform/core/Assert.h"
 
 #include <memory>
@@ -29,6 +30,14 @@ TVoVirtPageList& PagesOf(TVoRTFDataBlock& block) { return LayoutOf(block).Pages;
 TVoVirtPageList* FindPagesOf(const TVoRTFDataBlock& block) {
   auto* state = dynamic_cast<TVoBlockLayout*>(block.FLayoutState.get());
   return state ? &state->Pages : nullptr;
+}
+
+void RemoveFramesOfBlock(const TVoRTFDataCollectionBase& doc, const TVoRTFDataBlock& block) {
+  for (const auto& b : doc.Blocks()) {
+    TVoVirtPageList* pages = FindPagesOf(*b);
+    if (!pages) continue;
+    for (std::int32_t i = 0; i < pages->GetPageCount(); ++i) pages->Page(i)->RemoveRTFData(&block);
+  }
 }
 
 }  // namespace folion::wp

@@ -12,6 +12,8 @@
 
 namespace folion::wp {
 
+class TVoRTFDataCollectionBase;
+
 class TVoBlockLayout final : public IVoBlockLayoutState {
 public:
   explicit TVoBlockLayout(TVoRTFDataBlock& block) : Pages(&block) {}
@@ -51,5 +53,9 @@ TVoBlockLayout& LayoutOf(TVoRTFDataBlock& block);
 TVoVirtPageList& PagesOf(TVoRTFDataBlock& block);
 // The block's page list when it has one, else nullptr (never creates).
 TVoVirtPageList* FindPagesOf(const TVoRTFDataBlock& block);
+
+// The block goes away: every page of the document's blocks drops the frames that show it, so
+// painting before the next layout pass never reaches a freed block.
+void RemoveFramesOfBlock(const TVoRTFDataCollectionBase& doc, const TVoRTFDataBlock& block);
 
 }  // namespace folion::wp

@@ -88,6 +88,9 @@ struct TVoVirtPageRTFDataFrame_Record {
   TVoTextObj* txtobj = nullptr;    // the anchoring object of footnotes and text boxes
 };
 
+// The page keeps its frames as plain records.
+using TVoVirtPageRTFDataFrame = TVoVirtPageRTFDataFrame_Record;
+
 inline constexpr std::uint16_t FrameFlagSeparator = 0x8000;
 
 }  // namespace folion::wp

@@ -90,9 +90,14 @@ TVoRTFDataBlock* ChooseHeaderFooter(TVoRTFDataBlock& body, TVoPagePropertyKind K
     return S > 0 ? doc.Find(Kind, R::voraOnAllPages, u"*", 0) : nullptr;
   }
   // The first page of a section shows the section's first-page header; odd and even still
-  // follow the document's page numbers.
+  // follow the document's page numbers. Page set-up stamps each page with its section before
+  // the flow goes on, so the page before tells whether the section starts here.
   std::int32_t pagenr = pnr - 1;
-  if (S > 0 && page.FRTFPageNrInSection == 1) pagenr = 0;
+  if (S > 0) {
+    const TVoVirtPageList* pages = FindPagesOf(body);
+    const TVoVirtPage* before = pages ? pages->Page(pnr - 2) : nullptr;
+    if (!before || before->FPageSectionID != S) pagenr = 0;
+  }
   TParagraph* par = page.FStartPar;
   TVoRTFDataBlock* b = doc.FindSpecialText(par, 0, pagenr, Kind, lastPage, S, true);
   if (b) return b;
@@ -134,7 +139,8 @@ void InitPage(TVoRTFDataBlock& block, TVoVirtPage& page, std::int32_t pnr, const
   page.ClearAllRTFData();
   page.FreeImages();
   page._AbortInit = false;
-  if (setup.SectionID > 0) page.FPageSectionID = setup.SectionID;
+  // A page kept from an earlier pass must not keep the section it had then.
+  page.FPageSectionID = std::max(0, setup.SectionID);
   page.FRTFPageNr = pnr - 1;
   page.FMarginHeaderTop = 0;
 
@@ -145,9 +151,13 @@ void InitPage(TVoRTFDataBlock& block, TVoVirtPage& page, std::int32_t pnr, const
   const std::int32_t sectTop = section.TopMargin(), sectBottom = section.BottomMargin();
 
   if (block.Kind() == TVoPagePropertyKind::voIsFootnote) {
-    const std::int32_t offset = pnr > 1 ? kFootnoteContinuedTopTW : state.TopOffsetFirstPage;
-    page.Init(pnr, ppiX, ppiY, std::max(0, paperW - left - right),
-              std::max(0, paperH - sectTop - sectBottom - offset), 0, 0, 0, 0);
+    // The body's text area, or the size the footnote is laid out for.
+    const TVoSpecialReformatParams* sp = setup.Special;
+    const std::int32_t areaW = sp ? sp->WidthTW : paperW - left - right;
+    const std::int32_t areaH = sp ? sp->HeightTW : paperH - sectTop - sectBottom;
+    std::int32_t offset = pnr > 1 ? kFootnoteContinuedTopTW : state.TopOffsetFirstPage;
+    if (pnr == 1 && sp && sp->IgnoreTopOffsetFirstPage) offset = 0;
+    page.Init(pnr, ppiX, ppiY, std::max(0, areaW), std::max(0, areaH - offset), 0, 0, 0, 0);
     return;
   }
   if (block.Kind() != TVoPagePropertyKind::voIsBody) {

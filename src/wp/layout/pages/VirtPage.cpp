@@ -3,11 +3,13 @@
 #include "wp/layout/pages/VirtPage.h"
 
 #include "wp/layout/pages/BlockLayout.h"
+#include "wp/layout/pages/PageLimits.h"
 #include "wp/layout/pages/VirtPageList.h"
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/paragraphs/Paragraph.h"
 #include "platform/core/Assert.h"
+#include "platform/core/InputLimits.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,11 +19,8 @@ namespace folion::wp {
 
 namespace {
 
-// A page has at most this many print rectangles: label sheets and column sets stay far
-// below it, so anything above is a caller that lost count.
-constexpr std::int32_t kMaxFreeRects = 4096;
-// Columns of one set: beyond this they are narrower than a character at any resolution.
-constexpr std::int32_t kMaxColumns = 64;
+using pagelimits::kMaxColumns;
+using pagelimits::kMaxFreeRects;
 
 std::int32_t mulDiv(std::int64_t v, std::int64_t mul, std::int64_t div) noexcept {
   if (div == 0) return 0;
@@ -229,7 +228,7 @@ bool TVoVirtPage::ReduceMaxY(std::int32_t maxy) {
 
 TVoVirtPagePrintRect* TVoVirtPage::GetFreeRect(std::int32_t index) {
   if (index < 0) return nullptr;
-  VO_ASSERT(index < kMaxFreeRects, "print rectangle index out of range");
+  InputLimits::check(static_cast<std::uint64_t>(index) + 1, kMaxFreeRects, "kMaxFreeRects", "print rectangles of a page");
   if (index >= GetFreeRectCount()) FFreePageRects.resize(static_cast<std::size_t>(index) + 1);
   return &FFreePageRects[static_cast<std::size_t>(index)];
 }
@@ -246,7 +245,8 @@ void TVoVirtPage::SetFreeRectCount(std::int32_t n) {
 }
 
 std::int32_t TVoVirtPage::AddFrameRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-  VO_ASSERT(GetFreeRectCount() < kMaxFreeRects, "too many print rectangles");
+  InputLimits::check(static_cast<std::uint64_t>(GetFreeRectCount()) + 1, kMaxFreeRects, "kMaxFreeRects",
+                     "print rectangles of a page");
   TVoVirtPagePrintRect r;
   r.x = x;
   r.Y = y;

@@ -214,6 +214,7 @@ public:
   std::int32_t _ReservedAreaAtBottom = 0;
   bool _FindLineXYBelowText = false;
   std::int32_t _LastCellNr = 0;
+  TVoVirtPageImage _ImageUnderText;  // found under the text by the last image hit test
   std::int32_t FPageSectionID = 0;
   std::int32_t FMarginHeaderTop = 0;
   TVoReformatPropModes FMode;
@@ -241,8 +242,8 @@ private:
   std::int32_t FCurSetFirstRect = 0;  // first rectangle of the running column set
 
   void RestackBottom();
-  // Print rectangles get back the room of the footnotes no longer at the bottom.
-  void GiveBackFootnoteRoom();
+  // Print rectangles keep the room of exactly the footnotes at the bottom (and the separator).
+  void ReserveFootnoteRoom();
   // Drops frames; the bottom list follows the new indices.
   void RemoveFrames(const std::function<bool(const TVoVirtPageRTFDataFrame_Record&)>& drop);
   std::int32_t GapTwipsToPix(std::int32_t gapTW) const noexcept { return TwipsToPixX(gapTW); }

@@ -2,6 +2,7 @@
 
 #include "wp/layout/pages/VirtPage.h"
 
+#include "wp/layout/pages/PageLimits.h"
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
 
@@ -11,7 +12,7 @@
 namespace folion::wp {
 
 namespace {
-constexpr std::int32_t kMaxColumns = 64;
+using pagelimits::kMaxColumns;
 constexpr std::int32_t kUnlimited = std::numeric_limits<std::int32_t>::max();
 }  // namespace
 

@@ -68,7 +68,7 @@ void TVoVirtPage::RemoveFrames(const std::function<bool(const TVoVirtPageRTFData
   const bool bottomChanged = bottom.size() != _BottomLines.size();
   _BottomLines = std::move(bottom);
   if (bottomChanged) {
-    GiveBackFootnoteRoom();
+    ReserveFootnoteRoom();
     RestackBottom();
   }
 }
@@ -94,7 +94,7 @@ void TVoVirtPage::ClearAllRTFData() {
   const bool hadBottom = !_BottomLines.empty();
   fRTFDataRefLinks.clear();
   _BottomLines.clear();
-  if (hadBottom) GiveBackFootnoteRoom();
+  if (hadBottom) ReserveFootnoteRoom();
 }
 
 std::int32_t TVoVirtPage::CalculateFootnoteDataRef(TVoVirtPageRTFDataFrame_Record& DataRef,
@@ -151,6 +151,8 @@ std::int32_t TVoVirtPage::InsertAtBottom(const TVoVirtPageRTFDataFrame_Record& r
     index = AddRTFData(rtfDataRec);
   }
   if (std::find(_BottomLines.begin(), _BottomLines.end(), index) == _BottomLines.end()) _BottomLines.push_back(index);
+  // The rectangles follow the bottom list, also for a frame whose room was not reserved first.
+  ReserveFootnoteRoom();
   RestackBottom();
   return index;
 }
@@ -172,7 +174,7 @@ void TVoVirtPage::RestackBottom() {
   }
 }
 
-void TVoVirtPage::GiveBackFootnoteRoom() {
+void TVoVirtPage::ReserveFootnoteRoom() {
   std::int32_t reserve = 0;
   for (std::int32_t i : _BottomLines)
     if (const auto* f = GetRTFData(i)) reserve += f->h;
@@ -191,7 +193,7 @@ void TVoVirtPage::SetBottomLineCount(std::int32_t n) {
   RemoveFrames([&](const TVoVirtPageRTFDataFrame_Record& f) {
     return std::find(victims.begin(), victims.end(), &f) != victims.end();
   });
-  GiveBackFootnoteRoom();
+  ReserveFootnoteRoom();
   RestackBottom();
 }
 

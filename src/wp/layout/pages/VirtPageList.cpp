@@ -1,18 +1,16 @@
 #include "wp/layout/pages/VirtPageList.h"
 
+#include "wp/layout/pages/PageLimits.h"
 #include "platform/core/Assert.h"
+#include "platform/core/InputLimits.h"
 
 #include <algorithm>
 
 namespace folion::wp {
 
-namespace {
-// No block is laid out on more pages than this: a flow that asks for more has lost its way.
-constexpr std::int32_t kMaxPages = 1'000'000;
-}  // namespace
-
 TVoVirtPage& TVoVirtPageList::GetPages(std::int32_t index) {
-  VO_ASSERT(index >= 0 && index < kMaxPages, "page index out of range");
+  VO_ASSERT(index >= 0, "negative page index");
+  InputLimits::check(static_cast<std::uint64_t>(index) + 1, pagelimits::kMaxPages, "kMaxPages", "pages of a block");
   while (GetPageCount() <= index) {
     auto page = std::make_unique<TVoVirtPage>(FOwner, this);
     page->FRTFPageNr = GetPageCount();

@@ -6,9 +6,12 @@
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/render/lines/UnitMath.h"
 #include "platform/graphics/device/Device.h"
 #include "platform/text/CaseMapping.h"
 #include "platform/text/CodePage.h"
+
+#include <algorithm>
 
 namespace folion::wp {
 
@@ -25,7 +28,7 @@ gfx::ColorRef paletteColor(const TVoRTFProps& props, int index) {
   return c == voUndefinedColor ? 0 : c;
 }
 
-// Applies the look of one special-text kind (Part of the document's settings) to the record.
+// Applies the look of one special-text kind (the document keeps one per kind) to the record.
 void applySpecial(const TCharacterAttr& cpa, TVoPaintExtraParams& p, TVoFontCacheInput& font, bool showHidden) {
   const TCharacterAttr::Values& v = cpa.Get();
   if (v.Bold) font.Bold = true;
@@ -118,7 +121,11 @@ TVoCharLook TVoCanvasAttr::SetCanvasAttr(TParagraph& par, std::int32_t pos_in_pa
     p.UseBackgroundColor = true;
   }
   p.TextColor = ca.Get(voat::CharColor) > 0 ? paletteColor(props, ca.Get(voat::CharColor)) : FSettings.FStdTextColor;
-  if (ca.Get(voat::CharWidth) > 0) p.TextHorzScale = ca.Get(voat::CharWidth);
+  if (ca.Get(voat::CharWidth) > 0) p.TextHorzScale = std::clamp<int>(ca.Get(voat::CharWidth), 1, 1000);
+  // Raised (lowered: 0x8000 + n) by n half points; letter spacing in twips (0x8000 + n: narrower).
+  const auto signedValue = [](std::uint16_t v) { return (v & 0x8000) ? -static_cast<int>(v & 0x7FFF) : static_cast<int>(v); };
+  if (ca.Get(voat::CharLevel) != 0) p.TextYDisplacement = MulDivRound(signedValue(ca.Get(voat::CharLevel)), FPpiY, 144);
+  if (ca.Get(voat::CharSpacing) != 0) look.CharSpacingPx = MulDivRound(signedValue(ca.Get(voat::CharSpacing)), FPpiY, 1440);
 
   // Special-text kinds: the paragraph's, the objects', the character's flag bits.
   TVoRTFDataCollectionBase* doc = DocumentOf(par);
@@ -156,14 +163,22 @@ TVoCharLook TVoCanvasAttr::SetCanvasAttr(TParagraph& par, std::int32_t pos_in_pa
 }
 
 void TVoCanvasAttr::SelectLook(gfx::Device& canvas, const TVoCharLook& look, bool smallCapsLower) const {
-  if (!look.Params.IsHidden) canvas.selectFont(look.LogicalFont(FPpiY, FSettings.Fonts, smallCapsLower));
-  canvas.setTextColor(look.Params.TextColor);
-  if (look.Params.UseBackgroundColor) {
-    canvas.setBkColor(look.Params.BackgroundColor);
-    canvas.setBkMode(gfx::BkMode::opaque);
-  } else {
-    canvas.setBkMode(gfx::BkMode::transparent);
+  // Only what changes is selected: every selection is a record in metafiles and PDF streams.
+  if (!look.Params.IsHidden) {
+    gfx::LogicalFont f = look.LogicalFont(FPpiY, FSettings.Fonts, smallCapsLower);
+    if (look.Params.TextHorzScale != 100) {
+      // Scaled glyphs: the average character width of the unscaled font, scaled.
+      if (!(canvas.font() == f)) canvas.selectFont(f);
+      const std::int32_t ave = canvas.textMetrics().aveCharWidth;
+      if (ave > 0) f.width = std::max(1, MulDivRound(ave, look.Params.TextHorzScale, 100));
+    }
+    if (!(canvas.font() == f)) canvas.selectFont(f);
   }
+  if (canvas.textColor() != look.Params.TextColor) canvas.setTextColor(look.Params.TextColor);
+  const gfx::BkMode mode = look.Params.UseBackgroundColor ? gfx::BkMode::opaque : gfx::BkMode::transparent;
+  if (look.Params.UseBackgroundColor && canvas.bkColor() != look.Params.BackgroundColor)
+    canvas.setBkColor(look.Params.BackgroundColor);
+  if (canvas.bkMode() != mode) canvas.setBkMode(mode);
 }
 
 }  // namespace folion::wp

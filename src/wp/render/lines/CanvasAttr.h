@@ -28,6 +28,8 @@ struct TVoTextPaintSettings {
 struct TVoCharLook {
   TVoPaintExtraParams Params;
   TVoFontCacheInput Font;
+  // Letter spacing in pixels (negative compresses), added to every measured character.
+  std::int32_t CharSpacingPx = 0;
   // The logical font for a character of this look (small capitals shrink lower-case letters).
   platform::gfx::LogicalFont LogicalFont(int ppiY, const TVoFontSettings& settings, bool smallCapsLower) const;
 };

@@ -52,6 +52,7 @@ void segments(gfx::Device& dc, std::int32_t x1, std::int32_t x2, std::int32_t y,
 void DrawWave(gfx::Device& dc, std::int32_t x1, std::int32_t x2, std::int32_t y, const TVoWaveTable& table,
               gfx::ColorRef color, std::int32_t unit, std::int32_t penWidth) {
   if (x2 <= x1) return;
+  x2 = static_cast<std::int32_t>(std::min<std::int64_t>(x2, std::int64_t{x1} + voMaxDecorationLength));
   unit = std::max(unit, 1);
   std::vector<gfx::Point> pts;
   std::size_t k = 0;
@@ -64,6 +65,7 @@ void DrawWave(gfx::Device& dc, std::int32_t x1, std::int32_t x2, std::int32_t y,
 void DrawUnderline(gfx::Device& dc, std::int32_t x1, std::int32_t x2, std::int32_t baseY, int mode, gfx::ColorRef color,
                    std::int32_t fontSize100, const TVoDecorationContext& ctx) {
   if (x2 <= x1 || mode <= 0) return;
+  x2 = static_cast<std::int32_t>(std::min<std::int64_t>(x2, std::int64_t{x1} + voMaxDecorationLength));
   const std::int32_t unit = std::max(ctx.Unit, 1);
   std::int32_t penWidth = unit;
   if (mode == voul::Single || mode == voul::Word || mode == voul::Double) {

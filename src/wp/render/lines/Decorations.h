@@ -14,6 +14,10 @@ class Device;
 
 namespace folion::wp {
 
+// A decoration never runs longer than this many logical units (218 inches at 600 pixels per
+// inch): corrupted advances must not turn one underline into millions of segments.
+inline constexpr std::int32_t voMaxDecorationLength = 1 << 17;
+
 struct TVoDecorationContext {
   std::int32_t Unit = 1;       // X resolution / screen resolution, at least 1
   std::int32_t PpiY = 96;

@@ -2,6 +2,7 @@
 
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/model/textobjects/TextObj.h"
+#include "platform/graphics/fonts/SymbolFonts.h"
 #include "platform/text/CaseMapping.h"
 #include "platform/text/Utf.h"
 
@@ -45,7 +46,52 @@ std::u16string unicodeChar(std::u16string_view params) {
   return {static_cast<char16_t>(0xD800 + (u >> 10)), static_cast<char16_t>(0xDC00 + (u & 0x3FF))};
 }
 
+// The instruction of a SYMBOL field: its source (the whole instruction) or its parameters.
+std::string symbolInstruction(const TVoTextObjEx& obj) {
+  std::string s = platform::utf16ToUtf8(obj.RawSource().empty() ? obj.Params() : obj.RawSource());
+  const std::string upper = platform::toUpperUtf8(s);
+  if (upper.rfind("SYMBOL", 0) == 0) s.erase(0, 6);
+  return s;
+}
+
+std::u16string symbolChar(const TVoTextObjEx& obj) {
+  const std::string s = symbolInstruction(obj);
+  std::size_t i = s.find_first_not_of(' ');
+  if (i == std::string::npos) return {};
+  int base = 10;
+  if (s.compare(i, 2, "0x") == 0 || s.compare(i, 2, "0X") == 0) {
+    base = 16;
+    i += 2;
+  }
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(s.c_str() + i, &end, base);
+  if (end == s.c_str() + i || v == 0 || v > 0xFFFF || (v >= 0xD800 && v <= 0xDFFF)) return {};
+  return std::u16string(1, static_cast<char16_t>(v));
+}
+
 }  // namespace
+
+void VoApplyFieldFont(const TVoTextObjEx& obj, TVoFontCacheInput& font) {
+  if (platform::toUpper(obj.Name()) != u"SYMBOL") return;
+  const std::string s = symbolInstruction(obj);
+  const std::size_t f = s.find("\\f");
+  if (f == std::string::npos) return;
+  std::size_t i = s.find_first_not_of(' ', f + 2);
+  if (i == std::string::npos) return;
+  std::string name;
+  if (s[i] == '"') {
+    const std::size_t close = s.find('"', i + 1);
+    name = s.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+  } else {
+    const std::size_t stop = s.find_first_of(" \\", i);
+    name = s.substr(i, stop == std::string::npos ? std::string::npos : stop - i);
+  }
+  if (name.empty()) return;
+  font.Name = platform::utf8ToUtf16(name);
+  font.FontNr = -1;
+  font.Symbol = platform::gfx::symbolFontKind(name) != platform::gfx::SymbolFontKind::none;
+  font.Charset = font.Symbol ? platform::gfx::kSymbolCharset : 1;
+}
 
 std::u16string VoFieldText(const TVoTextObjEx& obj, const TParagraph& par, const TVoFieldContext& ctx) {
   const std::u16string name = platform::toUpper(obj.Name());
@@ -67,6 +113,7 @@ std::u16string VoFieldText(const TVoTextObjEx& obj, const TParagraph& par, const
     return hint == std::u16string::npos ? p : p.substr(0, hint);
   }
   if (name == u"UNICODEC") return unicodeChar(obj.Params());
+  if (name == u"SYMBOL") return symbolChar(obj);
   if (name == u"FOOTNR") return ctx.InFootnoteBlock ? number(obj.CParam()) : std::u16string(u"*");
   if (obj.ObjType() == TVoTextObjType::voobjFootnote) return number(obj.CParam());
   if (ctx.OnTextObjGetText) return ctx.OnTextObjGetText(obj);

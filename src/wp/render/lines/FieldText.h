@@ -2,6 +2,8 @@
 // The text that a field object shows: page numbers, counts, dates, symbols. Measuring and
 // painting ask the same function, so the box the formatter made holds what is painted.
 
+#include "wp/render/lines/FontValues.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,5 +26,8 @@ struct TVoFieldContext {
 
 // The text of a field or text object; empty for objects that show none.
 std::u16string VoFieldText(const TVoTextObjEx& obj, const TParagraph& par, const TVoFieldContext& ctx);
+
+// A field that names its own font ("SYMBOL 183 \f "Symbol""): that font replaces the text's.
+void VoApplyFieldFont(const TVoTextObjEx& obj, TVoFontCacheInput& font);
 
 }  // namespace folion::wp

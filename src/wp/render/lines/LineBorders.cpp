@@ -41,8 +41,8 @@ void DrawLineBorders(gfx::Device& dc, TParagraph& aPar, bool IsCell, const gfx::
   bool left = b.LineType.contains(TOneBorderType::BlLeft), right = b.LineType.contains(TOneBorderType::BlRight);
   if (!IsCell) {
     // One box around consecutive paragraphs with equal borders.
-    if (!firstLine || sameBorders(aPar, aPar.PrevPar())) top = false;
-    if (!lastLine || sameBorders(aPar, aPar.NextPar())) bottom = false;
+    if ((!firstLine || sameBorders(aPar, aPar.PrevPar())) && !options.FirstOnPage) top = false;
+    if ((!lastLine || sameBorders(aPar, aPar.NextPar())) && !options.BeforePageBreak) bottom = false;
     if (const TParagraph* prev = aPar.PrevPar(); prev && prev->ParagraphType() == TVoParagraphType::voIsTextBoxPar)
       top = false;
   } else {

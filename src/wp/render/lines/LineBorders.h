@@ -25,6 +25,9 @@ struct TVoBorderPaintOptions {
   bool HideTableBorders = false;
   // The line continues on the next page: no bottom border (normal layouts on the desktop).
   bool ContinuesOnNextPage = false;
+  // A box broken by a page is closed at the page's bottom and opened again at the next page's
+  // top (the line is the last before a page break / the first of its flow on the page).
+  bool BeforePageBreak = false, FirstOnPage = false;
 };
 
 // `box` is the line's rectangle in logical units. For a text line, firstLine/lastLine say

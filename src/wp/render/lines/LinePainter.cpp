@@ -16,6 +16,7 @@
 #include "platform/graphics/images/ImageDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -69,6 +70,7 @@ public:
     toMetafile = forPdf || dc.kind() == gfx::DeviceKind::metafile;
     gray = params.PaintInGray || params.PaintMode.contains(M::vopGrayAll);
     rtl = par.prop.has(paprRightToLeft);
+    marks = params.PaintMode.contains(M::vopShowSymbolsOptional) && !printing;
     top = line.Y + params.YOff;
     bottom = top + line.h;
     baseline = top + line.tybase;
@@ -90,13 +92,17 @@ private:
   gfx::ColorRef textColor(gfx::ColorRef c) const;
   void flush();
   void write(std::int32_t x, std::u16string_view s, const std::vector<std::int32_t>& adv);
+  bool writeShaped(std::int32_t x, std::int32_t width);
   void decorateRun(std::int32_t x1, std::int32_t x2, std::int32_t pos);
   void flushUnderline();
   void object(std::int32_t pos, char16_t c, std::int32_t x, std::int32_t advance);
   void fieldText(TVoTextObjEx& obj, std::int32_t pos, const gfx::Rect& cell);
   void image(TVoTextObjEx& obj, const gfx::Rect& cell);
-  void tabLeader(std::int32_t pos, std::int32_t x, std::int32_t gap);
+  void tabLeader(std::int32_t x, std::int32_t gap);
   void linkEnd(std::int32_t x);
+  void spaceDot(char16_t c, std::int32_t x, std::int32_t advance);
+  void tabArrow(std::int32_t x, std::int32_t gap);
+  void endMark(std::int32_t x, std::int32_t end);
   void hyphen(std::int32_t x);
 
   TVoLinePainter& O;
@@ -107,7 +113,7 @@ private:
   TVoRTFProps& props;
   TVoCanvasAttr attr;
   int ppiX = 96, ppiY = 96, unit = 1;
-  bool forPdf = false, printing = false, toMetafile = false, gray = false, rtl = false;
+  bool forPdf = false, printing = false, toMetafile = false, gray = false, rtl = false, marks = false;
   std::int32_t top = 0, bottom = 0, baseline = 0;
   TVoDecorationContext deco;
   gfx::ColorRef textOverride = gfx::kNoColor;
@@ -162,7 +168,7 @@ void TVoLinePainter::LineRun::label() {
   if (rtl || !(align == 0 || align == 3 || par.CharCount() == 0)) {
     // Directly left of the first character.
     const std::int32_t first = line.x + params.XOff + line.txoff +
-                               (par.CharCount() > 0 ? par.CharPos()[0].xoff : 0);
+                               (par.CharPos().empty() ? 0 : par.CharPos()[0].xoff);
     x = first - dc.textExtent(lab.Text).cx - lab.GapPx;
   }
   dc.textOut({x, baseline}, lab.Text);
@@ -184,8 +190,10 @@ void TVoLinePainter::LineRun::look(std::int32_t pos) {
 
 void TVoLinePainter::LineRun::select(bool smallCapsLower) {
   attr.SelectLook(dc, cur, smallCapsLower);
-  dc.setTextColor(textColor(cur.Params.TextColor));
-  dc.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::baseline);
+  const gfx::ColorRef c = textColor(cur.Params.TextColor);
+  if (dc.textColor() != c) dc.setTextColor(c);
+  if (dc.textAlign() != (gfx::TextAlign::left | gfx::TextAlign::baseline))
+    dc.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::baseline);
 }
 
 void TVoLinePainter::LineRun::write(std::int32_t x, std::u16string_view s, const std::vector<std::int32_t>& a) {
@@ -194,11 +202,19 @@ void TVoLinePainter::LineRun::write(std::int32_t x, std::u16string_view s, const
   const std::int32_t fh = std::abs(cur.Params.CurrFontHeight);
   if (cur.Params.SuperScript) y -= fh / 2;
   else if (cur.Params.SubScript) y += fh / 3;
+  y -= cur.Params.TextYDisplacement;
   if (params.PaintMode.contains(M::vopTextAsBlocks)) {
     std::int32_t w = 0;
     for (std::int32_t v : a) w += v;
     dc.fillRect({x, top, x + w, bottom}, textColor(cur.Params.TextColor));
     return;
+  }
+  // Outlined text: the glyphs as a path whose outline is stroked in the text colour.
+  const bool outline = cur.Params.OutlineDraw;
+  gfx::Pen oldPen;
+  if (outline) {
+    oldPen = dc.pen();
+    dc.beginPath();
   }
   // The device takes at most kMaxTextUnits per call.
   std::size_t at = 0;
@@ -208,6 +224,46 @@ void TVoLinePainter::LineRun::write(std::int32_t x, std::u16string_view s, const
     for (std::size_t k = at; k < at + n; ++k) x += a[k];
     at += n;
   }
+  if (outline) {
+    dc.endPath();
+    dc.selectPen({gfx::PenStyle::solid, unit, textColor(cur.Params.TextColor)});
+    dc.strokePath();
+    dc.selectPen(oldPen);
+  }
+}
+
+// Right-to-left and complex text: the platform's glyphs in visual order, spread over the
+// run's box as the formatter laid it out. False when the glyphs cannot be written as indices
+// of the selected font (fallback faces), so the caller writes the characters.
+bool TVoLinePainter::LineRun::writeShaped(std::int32_t x, std::int32_t width) {
+  if (params.PaintMode.contains(M::vopNoTextAtAll)) return true;
+  std::uint32_t flags = gfx::PlacementFlags::reorder;
+  if (rtl) flags |= gfx::PlacementFlags::rtlReading;
+  const gfx::CharacterPlacement cp = dc.characterPlacement(buf, flags);
+  const std::vector<gfx::ShapedGlyph>& glyphs = cp.run.glyphs;
+  if (glyphs.empty() || glyphs.size() > gfx::Device::kMaxTextUnits || cp.run.width <= 0) return false;
+  std::u16string ids;
+  for (const gfx::ShapedGlyph& g : glyphs) {
+    if (g.face != 0 || g.glyph > 0xFFFF) return false;
+    ids += static_cast<char16_t>(g.glyph);
+  }
+  // Cumulative rounding keeps the run exactly `width` wide.
+  std::vector<std::int32_t> a(glyphs.size());
+  const double scale = static_cast<double>(width) / cp.run.width;
+  double sum = 0;
+  std::int32_t prev = 0;
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    sum += glyphs[k].advance * scale;
+    const auto at = static_cast<std::int32_t>(std::lround(sum));
+    a[k] = at - prev;
+    prev = at;
+  }
+  std::int32_t y = baseline;
+  const std::int32_t fh = std::abs(cur.Params.CurrFontHeight);
+  if (cur.Params.SuperScript) y -= fh / 2;
+  else if (cur.Params.SubScript) y += fh / 3;
+  y -= cur.Params.TextYDisplacement;
+  return dc.extTextOut({x, y}, gfx::TextOutOption::glyphIndex, nullptr, ids, a);
 }
 
 void TVoLinePainter::LineRun::flush() {
@@ -215,7 +271,11 @@ void TVoLinePainter::LineRun::flush() {
   std::int32_t w = 0;
   for (std::int32_t v : adv) w += v;
   select(curLower);
-  write(runX, buf, adv);
+  if ((rtl || VoNeedsShaping(buf)) && !params.PaintMode.contains(M::vopTextAsBlocks)) {
+    if (!writeShaped(runX, w)) write(runX, buf, adv);
+  } else {
+    write(runX, buf, adv);
+  }
   decorateRun(runX, runX + w, runPos);
   buf.clear();
   adv.clear();
@@ -272,7 +332,7 @@ void TVoLinePainter::LineRun::flushUnderline() {
   if (forPdf) O.FRecords.EndArtifact(dc);
 }
 
-void TVoLinePainter::LineRun::tabLeader(std::int32_t pos, std::int32_t x, std::int32_t gap) {
+void TVoLinePainter::LineRun::tabLeader(std::int32_t x, std::int32_t gap) {
   if (gap <= 1) return;
   // The tab stop that ends this gap: the first one beyond the tab's start, counted from the
   // area's left edge (where the left indent starts).
@@ -314,7 +374,7 @@ void TVoLinePainter::LineRun::tabLeader(std::int32_t pos, std::int32_t x, std::i
   select(false);
   const std::int32_t cw = dc.textExtent(std::u16string_view(&ch, 1)).cx;
   if (cw <= 0 || cw > end - x) return;
-  const std::int32_t count = (end - x) / cw;
+  const std::int32_t count = std::min<std::int32_t>((end - x) / cw, gfx::Device::kMaxTextUnits);
   std::int32_t y = baseline;
   if (fill == TTabFill::tkMDots) y -= dc.textExtent(u"a").cy / 3;
   if (fill == TTabFill::tkTHyphen) {
@@ -326,7 +386,6 @@ void TVoLinePainter::LineRun::tabLeader(std::int32_t pos, std::int32_t x, std::i
   const std::u16string s(static_cast<std::size_t>(count), ch);
   const std::vector<std::int32_t> a(static_cast<std::size_t>(count), cw);
   if (!params.PaintMode.contains(M::vopNoTextAtAll)) dc.extTextOut({end - count * cw, y}, 0, nullptr, s, a);
-  (void)pos;
 }
 
 void TVoLinePainter::LineRun::linkEnd(std::int32_t x) {
@@ -334,6 +393,64 @@ void TVoLinePainter::LineRun::linkEnd(std::int32_t x) {
   linkOpen = false;
   objectFlags &= ~specialTextBit(TVoSpecialCharacterAttrKind::voHyperlink);
   if (toMetafile && x > linkX) O.FRecords.Hyperlink(dc, {linkX, top, x, bottom}, linkTarget, forPdf);
+}
+
+void TVoLinePainter::LineRun::spaceDot(char16_t c, std::int32_t x, std::int32_t advance) {
+  if (!(c == u' ' ? O.FShowMarks.voShowSPC : O.FShowMarks.voShowHardSPC) || advance <= 0) return;
+  const std::int32_t cx = x + advance / 2;
+  const std::int32_t cy = baseline - std::abs(cur.Params.CurrFontHeight) / 3;
+  dc.fillRect({cx, cy, cx + unit, cy + unit}, textColor(cur.Params.TextColor));
+}
+
+void TVoLinePainter::LineRun::tabArrow(std::int32_t x, std::int32_t gap) {
+  if (!O.FShowMarks.voShowTAB || gap <= 2) return;
+  const gfx::Pen old = dc.pen();
+  dc.selectPen({gfx::PenStyle::solid, 0, textColor(cur.Params.TextColor)});
+  const std::int32_t y = baseline - std::max(ppiX / 20, 1);
+  const std::int32_t end = x + gap - 1;
+  const std::int32_t head = std::min(std::max(ppiX / 30, 2), gap - 1);
+  dc.moveTo({x + 1, y});
+  dc.lineTo({end, y});
+  dc.moveTo({end - head, y - head / 2});
+  dc.lineTo({end, y});
+  dc.lineTo({end - head, y + head / 2 + 1});
+  dc.selectPen(old);
+}
+
+void TVoLinePainter::LineRun::endMark(std::int32_t x, std::int32_t end) {
+  const TVoShowMarks& m = O.FShowMarks;
+  const bool lastLine = par.LineIsLast(line.LineNr);
+  const bool softBreak = end > 0 && end <= par.CharCount() && (par.CharItem(end - 1) == 11 || par.CharItem(end - 1) == 10);
+  const bool inCell = par.prop.has(paprIsTable) || (par.ParentPar() && par.ParentPar()->prop.has(paprIsTable));
+  std::u16string mark;
+  double scale = 2.0 / 3.0;
+  bool symbol = false;
+  if (m.voShowNL && softBreak && !lastLine) {
+    mark = u"\u00C3";
+    symbol = true;
+  } else if (!lastLine) {
+    return;
+  } else if (m.voShowCR && inCell) {
+    mark = u"\u00A4";
+  } else if (m.voShowCR && par.ParagraphType() != TVoParagraphType::voIsTextBoxPar && !par.Hidden()) {
+    mark = u"\u00B6";
+  } else if (m.voShowCRButNotInCells && !inCell) {
+    mark = u"\u00B6";
+    scale = 1.0;
+  } else {
+    return;
+  }
+  // The default font at (two thirds of) the size of the line's last character.
+  TVoFontCacheInput f;
+  f.Name = symbol ? std::u16string(u"Wingdings") : O.FSettings.Fonts.DefaultFont;
+  f.Size = haveLook ? cur.Font.Size : O.FSettings.Fonts.DefaultSize;
+  f.Charset = symbol ? 2 : 1;
+  f.Symbol = symbol;
+  dc.selectFont(CanvasFont(f, ppiY, O.FSettings.Fonts, scale));
+  dc.setTextColor(gray ? kGrayText : textColor(O.FSettings.FStdTextColor));
+  dc.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::baseline);
+  dc.textOut({x, baseline}, mark);
+  haveLook = false;  // the last character's attributes are selected again when needed
 }
 
 void TVoLinePainter::LineRun::image(TVoTextObjEx& obj, const gfx::Rect& cell) {
@@ -367,7 +484,10 @@ void TVoLinePainter::LineRun::fieldText(TVoTextObjEx& obj, std::int32_t pos, con
   TVoFieldContext ctx = params.Fields;
   const std::u16string s = VoFieldText(obj, par, ctx);
   if (s.empty()) return;
-  cur = attr.SetCanvasAttr(par, pos, nullptr, printing, objectFlags);
+  TVoSpecialTextFlags flags = objectFlags;
+  if (obj.ObjType() == TVoTextObjType::voobjFootnote) flags |= specialTextBit(TVoSpecialCharacterAttrKind::voFootnote);
+  cur = attr.SetCanvasAttr(par, pos, nullptr, printing, flags);
+  VoApplyFieldFont(obj, cur.Font);
   haveLook = false;  // the next character evaluates its own look
   if (cur.Params.IsHidden) return;
   select(false);
@@ -407,6 +527,8 @@ void TVoLinePainter::LineRun::object(std::int32_t pos, char16_t c, std::int32_t 
     return;
   }
   if (c != kObjectChar) return;
+  // Objects placed relative to the paragraph or page are painted with the page's images.
+  if (obj->PositionMode() != TTextObjType::vootChar) return;
   const TVoCharPos& cp = par.CharPos()[static_cast<std::size_t>(pos)];
   const gfx::Rect cell{x, baseline - cp.Height, x + cp.Width, baseline};
   if (O.OnTextObjectPaint) {
@@ -464,6 +586,8 @@ void TVoLinePainter::LineRun::text() {
   }
   runX = x;
   for (std::int32_t pos = start; pos < end; ++pos) {
+    // Beyond what a device takes: corrupted advances, nothing more to see on this line.
+    if (x > gfx::kMaxLogicalCoord) break;
     const char16_t c = par.CharItem(pos);
     const std::int32_t advance = pos + 1 < end ? cps[static_cast<std::size_t>(pos + 1)].xoff
                                                : cps[static_cast<std::size_t>(pos)].Width;
@@ -496,7 +620,10 @@ void TVoLinePainter::LineRun::text() {
     if (c == u'\t') {
       flush();
       runX = x;
-      tabLeader(pos, x, advance);
+      tabLeader(x, advance);
+      if (marks) tabArrow(x, advance);
+    } else if (marks && (c == u' ' || c == 0xA0)) {
+      spaceDot(c, x, advance);
     }
     if (buf.empty()) runPos = pos;
     char16_t d = VoDisplayChar(c, cur.Params.Capitalisation, rtl);
@@ -510,6 +637,7 @@ void TVoLinePainter::LineRun::text() {
   flushUnderline();
   hyphen(x);
   linkEnd(x);
+  if (marks) endMark(x, end);
   endX = x;
 }
 
@@ -540,6 +668,10 @@ void TVoLinePainter::LineRun::Paint() {
     bo.PaintInGray = gray;
     bo.Desktop = params.PaintMode.contains(M::vopInPaintDesktop);
     bo.StdBorderColor = O.FStdBorderColor;
+    bo.FirstOnPage = !bo.Desktop && (line.lineflags & lf::lfFirstOnPage) != 0;
+    bo.BeforePageBreak = (line.lineflags & lf::lfBeforePageBreak) != 0;
+    bo.ContinuesOnNextPage = bo.Desktop && bo.BeforePageBreak && !par.LineIsLast(line.LineNr);
+    if (bo.ContinuesOnNextPage) bo.BeforePageBreak = false;
     DrawLineBorders(dc, par, false, box(), line.LineNr == 0, par.LineIsLast(line.LineNr), bo);
   }
   if (save > 0) dc.restore(save);
@@ -561,9 +693,15 @@ void TVoLinePainter::PaintLine(gfx::Device& dc, const TVoVirtPageImageLineRef& l
     if (!(line.lineflags & lf::IsCell)) return;
     const gfx::Rect cell{line.x + params.XOff, line.Y + params.YOff, line.x + params.XOff + line.w,
                          line.Y + params.YOff + line.h + line.extrah};
+    gfx::ColorRef parOverride = gfx::kNoColor, textOverride = gfx::kNoColor;
+    bool ignore = false;
+    if (_OnInternPaintPar) {
+      _OnInternPaintPar(TVoInternPaintStage::voBeforeLineBorders, line, *par, dc, parOverride, textOverride, ignore);
+      if (ignore) return;
+    }
     const int save = dc.save();
     if (!params.PaintMode.contains(TVoPaintMode::vopNoParShading))
-      if (const auto c = shadingFill(par->RTFProps().AParColor(*par, voUndefinedColor), gray)) dc.fillRect(cell, *c);
+      if (const auto c = shadingFill(par->RTFProps().AParColor(*par, parOverride), gray)) dc.fillRect(cell, *c);
     if (!params.PaintMode.contains(TVoPaintMode::vopNoParLines)) {
       TVoBorderPaintOptions bo;
       bo.PpiX = par->RTFProps().FXPixelsPerInchCache;
@@ -579,6 +717,8 @@ void TVoLinePainter::PaintLine(gfx::Device& dc, const TVoVirtPageImageLineRef& l
       DrawLineBorders(dc, *par, true, cell, true, true, bo);
     }
     if (save > 0) dc.restore(save);
+    if (_OnInternPaintPar)
+      _OnInternPaintPar(TVoInternPaintStage::voAfterLineBorders, line, *par, dc, parOverride, textOverride, ignore);
     return;
   }
   if (!par->ValidLine(line.LineNr)) return;

@@ -44,6 +44,16 @@ struct TVoLinePaintParams {
   std::int32_t ClipY = -1, ClipH = -1;
 };
 
+// Formatting marks shown with vopShowSymbolsOptional (voShowCR, voShowTAB, … of the view).
+struct TVoShowMarks {
+  bool voShowCR = false;             // paragraph ends: "¶", "¤" in cells
+  bool voShowCRButNotInCells = false;  // "¶" at full height, none in cells
+  bool voShowNL = false;             // soft line breaks
+  bool voShowTAB = false;            // an arrow across every tab
+  bool voShowSPC = false;            // a dot in every space
+  bool voShowHardSPC = false;        // a dot in every no-break space
+};
+
 class TVoLinePainter {
 public:
   explicit TVoLinePainter(TVoTextPaintSettings settings = {}) : FSettings(std::move(settings)) {}
@@ -60,6 +70,7 @@ public:
   platform::gfx::ColorRef FSpellMarkColor = platform::gfx::rgb(255, 0, 0);
   platform::gfx::ColorRef FStdBorderColor = 0;
   TVoHideTableBordersMode FHideTableBorders = TVoHideTableBordersMode::voDontHide;
+  TVoShowMarks FShowMarks;
   // When set, only this paragraph's lines are painted.
   const TParagraph* _FilterPar = nullptr;
 

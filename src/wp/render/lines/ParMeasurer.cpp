@@ -60,6 +60,7 @@ void TVoParMeasurer::MeasurePar(TParagraph& par) {
   par.DefaultWidth = clamp16(defaultA);
 
   const std::int32_t n = par.CharCount();
+  par.prop.exclude(paprHasCharSpacing);
   par.NeedCharPos();
   std::span<TVoCharPos> cp = par.CharPos();
   const bool rtl = par.prop.has(paprRightToLeft);
@@ -103,9 +104,10 @@ void TVoParMeasurer::MeasurePar(TParagraph& par) {
       const std::int32_t a = dc.textExtent(u"A").cx;
       widths.assign(text.size(), a > 0 ? a : defaultA);
     }
+    if (look.CharSpacingPx != 0) par.prop.include(paprHasCharSpacing);
     for (std::int32_t k = i; k < j; ++k) {
       TVoCharPos& c = cp[static_cast<std::size_t>(k)];
-      c.Width = clamp16(widths[static_cast<std::size_t>(k - i)]);
+      c.Width = clamp16(std::int64_t{widths[static_cast<std::size_t>(k - i)]} + look.CharSpacingPx);
       c.Height = clamp16(tm.height);
       c.BASE = clamp16(tm.ascent);
       c.xoff = 0;
@@ -168,7 +170,11 @@ TVoObjectExtent TVoParMeasurer::MeasureObject(TVoRTFDataBlock& block, TParagraph
   gfx::Device& dc = Canvas(props);
   SavedState saved(dc);
   const TVoCanvasAttr attr(ppiY, FSettings);
-  const TVoCharLook look = attr.SetCanvasAttr(par, posinpar, nullptr, false);
+  const TVoSpecialTextFlags flags = obj->ObjType() == TVoTextObjType::voobjFootnote
+                                        ? specialTextBit(TVoSpecialCharacterAttrKind::voFootnote)
+                                        : 0;
+  TVoCharLook look = attr.SetCanvasAttr(par, posinpar, nullptr, false, flags);
+  VoApplyFieldFont(*obj, look.Font);
   attr.SelectLook(dc, look, false);
   e.Width = dc.textExtent(text).cx;
   e.Height = dc.textMetrics().height;

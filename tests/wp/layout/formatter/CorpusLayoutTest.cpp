@@ -3,6 +3,9 @@
 
 #include "FormatterFixture.h"
 
+#include "wp/layout/formatter/PagedFormatter.h"
+#include "wp/layout/pages/BlockLayout.h"
+
 
 #include <filesystem>
 
@@ -46,6 +49,11 @@ TEST_F(CorpusLayoutTest, RtfFilesLayOut) {
     int unplaced = 0, total = 0;
     countUnplaced(Body->FirstPar(), unplaced, total);
     EXPECT_EQ(unplaced, 0) << total;
+    // The same on the document's own pages, with its page size, headers and footers.
+    TVoPagedFormatter paged(Engine);
+    paged.Format(*Body);
+    EXPECT_GE(PagesOf(*Body).GetPageCount(), 1);
+    EXPECT_LE(PagesOf(*Body).GetPageCount(), 200);
     ++files;
   }
   EXPECT_GT(files, 10);

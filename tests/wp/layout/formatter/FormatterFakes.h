@@ -81,9 +81,28 @@ public:
   void SetLineCount(std::int32_t n) override {
     if (n < LineCount()) Lines.resize(static_cast<std::size_t>(n));
   }
-  TVoFreeSpace FindStartPos(std::int32_t, std::int32_t&, std::int32_t, std::int32_t, std::int32_t,
+  struct Image {
+    TVoTextObj* Obj;
+    std::int32_t x, y, w, h;
+  };
+  std::vector<Image> Images;
+  void AddImage(TVoTextObj& obj, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
+    Images.push_back({&obj, x, y, w, h});
+  }
+  std::int32_t GetImageRefCount() const override { return static_cast<std::int32_t>(Images.size()); }
+  void SetImageRefCount(std::int32_t n) override {
+    if (n < GetImageRefCount()) Images.resize(static_cast<std::size_t>(n));
+  }
+  // Text wraps on the right of every image that reaches into the band.
+  TVoFreeSpace FindStartPos(std::int32_t, std::int32_t& x, std::int32_t, std::int32_t y, std::int32_t h,
                             std::int32_t&) override {
-    return TVoFreeSpace::fsFree;
+    TVoFreeSpace r = TVoFreeSpace::fsFree;
+    for (const Image& im : Images)
+      if (y < im.y + im.h && y + h > im.y && x < im.x + im.w) {
+        x = im.x + im.w;
+        r = TVoFreeSpace::fsMovedStart;
+      }
+    return r;
   }
   void FindEndPos(std::int32_t&, std::int32_t, std::int32_t, std::int32_t) override {}
   void InsertAtBottom(TVoRTFDataBlock&, TVoTextObj*, std::int32_t height) override { Footnotes.push_back(height); }

@@ -7,6 +7,7 @@
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/settings/SectionProps.h"
 #include "wp/model/textobjects/TextObj.h"
+#include "wp/model/textobjects/TextObjModes.h"
 
 namespace folion::wp::fmttest {
 namespace {
@@ -211,6 +212,114 @@ TEST_F(PageFlowTest, StatusMessagesOfABodyPass) {
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.front().first, 3);
   EXPECT_EQ(got.back(), (std::pair<int, std::u16string>{4, u"Reformat Body"}));
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, ListParagraphsAreNumberedAndGetTheirLabelArea) {
+  LoadRtf("{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+          "\\fi-720\\li720}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+          "\\pard\\ls1\\fi-720\\li720 a\\par\\pard\\ls1\\fi-720\\li720 b\\par\\pard plain\\par"
+          "\\pard\\ls1\\fi-720\\li720 c\\par}");
+  Engine.LabelWidth = 30;
+  Format();
+  std::vector<int> numbers;
+  std::vector<const TParagraph*> pars;
+  for (const TParagraph* p = Body->FirstPar(); p; p = p->NextPar()) {
+    numbers.push_back(p->Number);
+    pars.push_back(p);
+  }
+  ASSERT_EQ(numbers.size(), 4u);
+  EXPECT_EQ(numbers[0], 1);
+  EXPECT_EQ(numbers[1], 2);
+  EXPECT_EQ(numbers[3], 3);
+  // The label starts at the hanging indent (0) and the text at the left indent (48 px).
+  const auto& rec = Pages().Page(0).Lines[0];
+  EXPECT_EQ(rec.x, 0);
+  EXPECT_EQ(rec.txoff, 48);
+}
+
+TEST_F(FormatterFixture, InlineObjectsAreMeasuredAndScaledToFit) {
+  Source.Body.G = PageGeometry{0, 0, 100, 100};
+  std::vector<std::pair<int, std::u16string>> status;
+  Doc.OnStatus = [&](TVoRTFDataCollectionBase&, int code, std::u16string_view text) {
+    status.emplace_back(code, std::u16string(text));
+  };
+  Engine.ObjectExtent = {400, 200};  // four times too wide: 100 x 50
+  TParagraph& p = AddPar(u"");
+  p.AppendNewObject(TVoTextObjType::voobjImage, 0);
+  TParagraph& rule = AddPar(u"");
+  rule.AppendNewObject(TVoTextObjType::voobjHorizontalLine, 0);
+  Format();
+  EXPECT_EQ(p.CharPos()[0].Width, 100);
+  EXPECT_EQ(p.CharPos()[0].Height, 50);
+  EXPECT_EQ(p.Lines[0].Height, 50);
+  EXPECT_EQ(rule.CharPos()[0].Width, 98);  // the area less two screen pixels
+  bool shrunk = false;
+  for (const auto& [code, text] : status) shrunk = shrunk || (code == 11 && text == u"Image was shrinked on page 1");
+  EXPECT_TRUE(shrunk);
+}
+
+TEST_F(FormatterFixture, HiddenParagraphTakesNoRoom) {
+  TParagraph& a = AddPar(u"a");
+  a.prop.include(paprHidden);
+  TParagraph& b = AddPar(u"b");
+  Format();
+  ASSERT_EQ(a.Lines.size(), 1u);
+  EXPECT_EQ(Pages().Page(0).Lines[0].h, 0);
+  EXPECT_EQ(Pages().Page(0).Lines[1].Y, 0);
+  EXPECT_EQ(b.Lines[0].PageNum, 0);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, PagesWithoutPrintRectanglesEndThePass) {
+  Source.Body.G.Columns = 0;
+  AddPar(u"a");
+  try {
+    Format();
+    FAIL() << "no error";
+  } catch (const EVoFormatError& e) {
+    EXPECT_EQ(std::string(e.what()), "Page too small [10000]");
+  }
+  EXPECT_LE(Pages().GetPageCount(), TVoSTDRTFBlockFormatter::MaxPagesWithoutRects + 1);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, TextFlowsBesideAParagraphAnchoredObject) {
+  Source.Body.G.W = 100;
+  Engine.ObjectExtent = {40, 40};
+  TParagraph& p = AddPar(u"");
+  auto* obj = dynamic_cast<TVoTextObjEx*>(p.AppendNewObject(TVoTextObjType::voobjImage, 0));
+  ASSERT_NE(obj, nullptr);
+  obj->SetPositionMode(TTextObjType::vootPar);
+  p.Append(u"aaa bbb ccc ddd", 0);
+  p.prop.include(paprMustInit);
+  Format();
+  FakePage& page = Pages().Page(0);
+  ASSERT_EQ(page.Images.size(), 1u);
+  EXPECT_EQ(page.Images[0].x, 0);
+  EXPECT_EQ(page.Images[0].y, 0);
+  // Two lines of 20 px beside the 40 px object start at 40, the rest at the left edge.
+  ASSERT_GE(p.Lines.size(), 3u);
+  EXPECT_EQ(page.Lines[0].x, 40);
+  EXPECT_EQ(page.Lines[1].x, 40);
+  EXPECT_EQ(page.Lines[2].x, 0);
+  EXPECT_TRUE(p.prop.has(paprHasGraphics));
+  EXPECT_EQ(p.CharPos()[0].Width, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "FormatterFixture.h"
 
+#include "wp/model/attributes/AttrCodes.h"
+
 #include <string>
 
 namespace folion::wp::fmttest {
@@ -120,6 +122,58 @@ TEST_F(TableFlowTest, VerticalAlignmentMovesCellLines) {
   EXPECT_EQ(page.Lines[1].h, 60);
   EXPECT_EQ(page.Lines[3].Y, 19);
   EXPECT_EQ(page.Lines[5].Y, 39);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, RowTallerThanAPageSplitsAcrossPages) {
+  // Cell A holds seven one-line paragraphs (7 x 20 px + padding); pages are 100 px high.
+  LoadRtf("{\\rtf1\\ansi\\trowd\\cellx1500\\cellx3000\\pard\\intbl a1\\par a2\\par a3\\par a4\\par a5\\par "
+          "a6\\par a7\\cell b\\cell\\row\\pard after\\par}");
+  Format();
+  ASSERT_EQ(Pages().GetPageCount(), 2);
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  TParagraph* cellA = table->ChildPar()->ChildPar();
+  EXPECT_EQ(cellA->Lines[0].PageNum, 0);
+  // The paragraph after the table follows the row's end on the second page.
+  TParagraph* after = table->NextPar();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Lines[0].PageNum, 1);
+  EXPECT_EQ(Pages().Page(1).TextLines().back()->Par, after);
+  EXPECT_GT(Pages().Page(1).TextLines().back()->Y, 0);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, KeptTableRunningBeyondTheNextPageStartsOnANewPage) {
+  // Twelve rows of 21 px from y = 20 end on page 2; kept together, the table starts on page 1.
+  std::string rtf = "{\\rtf1\\ansi\\pard first\\par";
+  for (int r = 0; r < 12; ++r) rtf += "\\trowd\\trkeep\\cellx1500\\pard\\intbl r\\cell\\row";
+  rtf += "\\pard after\\par}";
+  LoadRtf(rtf);
+  bool asked = false;
+  Formatter.BeforeFormatTable = [&](TVoRTFDataBlock&, TParagraph& t, bool& keep) {
+    asked = true;
+    t.ASet(voat::ParKeep, 1);
+    keep = true;
+  };
+  Format();
+  EXPECT_TRUE(asked);
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->ChildPar()->ChildPar()->Lines[0].PageNum, 1);
+  Formatter.BeforeFormatTable = [](TVoRTFDataBlock&, TParagraph&, bool& keep) { keep = false; };
+  Format();
+  EXPECT_EQ(table->ChildPar()->ChildPar()->Lines[0].PageNum, 0);
 }
 
 }  // namespace

@@ -174,16 +174,19 @@ TEST_F(PageSetupTest, FirstPageHeaderOfASectionOnTheSectionsFirstPage) {
   const std::int32_t s = doc.AddSectionProps().SectionID();
   TVoRTFDataBlock& all = addBlock(K::voIsHeader, R::voraOnAllPages, 100, s);
   TVoRTFDataBlock& first = addBlock(K::voIsHeader, R::voraOnFirstPage, 100, s);
+  TVoRTFDataBlock& docFirst = addBlock(K::voIsHeader, R::voraOnFirstPage, 100, 0);
+  // Pages 1 and 2 in the document's section, 3 and 4 in section s.
+  EXPECT_EQ(frameOf(setUp(1), K::voIsHeader)->RTFData, &docFirst);
+  EXPECT_EQ(frameOf(setUp(2), K::voIsHeader), nullptr);
   setup.SectionID = s;
-  TVoVirtPage& p3 = PagesOf(body).GetPages(2);
-  p3.FRTFPageNrInSection = 1;
-  InitPage(body, p3, 3, setup);
+  TVoVirtPage& p3 = setUp(3);
   EXPECT_EQ(frameOf(p3, K::voIsHeader)->RTFData, &first);
   EXPECT_EQ(p3.FPageSectionID, s);
-  TVoVirtPage& p4 = PagesOf(body).GetPages(3);
-  p4.FRTFPageNrInSection = 2;
-  InitPage(body, p4, 4, setup);
-  EXPECT_EQ(frameOf(p4, K::voIsHeader)->RTFData, &all);
+  EXPECT_EQ(frameOf(setUp(4), K::voIsHeader)->RTFData, &all);
+  // Set up again in a later pass where the section starts a page earlier.
+  EXPECT_EQ(frameOf(setUp(2), K::voIsHeader)->RTFData, &first);
+  setup.SectionID = 0;
+  EXPECT_EQ(setUp(2).FPageSectionID, 0);
 }
 
 TEST_F(PageSetupTest, SectionWithoutItsOwnHeaderInheritsTheNearestEarlierOne) {
@@ -293,6 +296,17 @@ TEST_F(PageSetupTest, FootnotePagesTakeTheBodysTextArea) {
   TVoVirtPage& second = PagesOf(note).GetPages(1);
   InitPage(note, second, 2, setup);
   EXPECT_EQ(second.FPageHeight, 15840 - 2 * 1440 - 288);
+  // Laid out for a given size, and again without the top offset when it came out short.
+  TVoSpecialReformatParams sp;
+  sp.WidthTW = 5000;
+  sp.HeightTW = 9000;
+  setup.Special = &sp;
+  InitPage(note, first, 1, setup);
+  EXPECT_EQ(first.FPageWidth, 5000);
+  EXPECT_EQ(first.FPageHeight, 9000 - 300);
+  sp.IgnoreTopOffsetFirstPage = true;
+  InitPage(note, first, 1, setup);
+  EXPECT_EQ(first.FPageHeight, 9000);
 }
 
 TEST_F(PageSetupTest, ColumnsOfTheFlowReachThePage) {

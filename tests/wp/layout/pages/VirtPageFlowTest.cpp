@@ -5,6 +5,7 @@
 #include "wp/layout/pages/VirtPage.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/paragraphs/Paragraph.h"
+#include "wp/model/textobjects/TextObj.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,11 @@ TEST(VirtPageColumns, NewSetClosesTheRunningOneBelowItsLastLine) {
   }
   EXPECT_EQ(page._Curr_Column_Set, 1);
   page.AddLine(2, nullptr, 0, 320, 246, 176, 20);
+  page.AddLine(3, nullptr, 0, 544, 246, 176, 45);
   EXPECT_EQ(page.Line(1)->column_set, 1);
+  EXPECT_EQ(page.GetColumnHeight(1), 45);
+  EXPECT_EQ(page.GetColumnHeight(0), 150);
+  EXPECT_EQ(page.GetColumnHeight(5), 0);
 }
 
 TEST(VirtPageColumns, LeftoverPixelsGoToTheFirstColumns) {
@@ -232,6 +237,41 @@ TEST(VirtPageImages, StartMovesPastImagesSideBySide) {
   EXPECT_EQ(x1, 597);
 }
 
+TEST(VirtPageImages, WrapSettingGivesTheFlowMode) {
+  struct Case {
+    TTextObjWrap wrap;
+    bool underText;
+    std::int32_t x;  // of a 100 px image on the letter page (text area 96..720)
+    TVoVirtPageImageMode mode;
+  };
+  const Case cases[] = {
+      {TTextObjWrap::vowrLeft, false, 96, M::voImgLeftWrap},
+      {TTextObjWrap::vowrRight, false, 600, M::voImgRightWrap},
+      {TTextObjWrap::vowrNone, false, 300, M::voImgNoWrap},
+      {TTextObjWrap::vowrUseWholeLine, false, 300, M::voImgNoWrap},
+      {TTextObjWrap::vowrAutomatic, false, 96, M::voImgRightWrap},  // text takes the wider side
+      {TTextObjWrap::vowrBoth, false, 600, M::voImgLeftWrap},
+      {TTextObjWrap::vowrLeft, true, 96, M::voImageUnderPage},
+  };
+  TVoRTFDataCollectionBase doc;
+  TVoRTFDataBlock& body = doc.SelectBody();
+  for (const Case& c : cases) {
+    auto obj = body.NewTextObj(TVoTextObjType::voobjImage);
+    auto& ex = dynamic_cast<TVoTextObjEx&>(*obj);
+    ex.SetWrap(c.wrap);
+    ex.SetModeBit(voobjObjectUnderText, c.underText);
+    TVoVirtPage page;
+    initLetter(page);
+    TVoVirtPageImage img;
+    img.x = c.x;
+    img.w = 100;
+    img.Mode.include(M::voAlreadyMoved);
+    const TVoVirtPageImageModes got = page.TXTObjImageMode(*obj, img);
+    TVoVirtPageImageModes want{M::voAlreadyMoved, c.mode};
+    EXPECT_EQ(got.bits(), want.bits()) << static_cast<int>(c.wrap) << " " << c.underText;
+  }
+}
+
 TEST(VirtPageImages, RollbackAndRemoval) {
   TVoVirtPage page;
   initLetter(page);
@@ -331,6 +371,16 @@ TEST_F(FootnoteTest, SecondFootnoteFirstLosesTheSeparatorOfTheOther) {
   EXPECT_EQ(page.GetRTFData(0)->Y, 960 - 40);
 }
 
+TEST_F(FootnoteTest, FrameInsertedWithoutReservingFirstStillTakesItsRoom) {
+  TVoVirtPageRTFDataFrame_Record r;
+  r.RTFData = &note1;
+  r.txtobj = ref1;
+  r.h = 50;
+  page.InsertAtBottom(r);
+  EXPECT_EQ(page.FreeRect(0)->maxh, 864 - 50 - 3);
+  EXPECT_EQ(page.GetRTFData(0)->Y, 960 - 50);
+}
+
 TEST_F(FootnoteTest, ShortFootnoteIsLaidOutAgainWithoutItsTopOffset) {
   TVoVirtPageRTFDataFrame_Record r;
   page.CalculateFootnoteDataRef(r, note2, ref2, reformat);
@@ -369,6 +419,16 @@ TEST(VirtPageFrames, ClearByKindAndFindByPoint) {
   EXPECT_EQ(page.GetRTFData(1), nullptr);
   page.ClearRTFData({});
   EXPECT_EQ(page.RTFDataCount(), 0);
+}
+
+TEST(VirtPageFrames, ADeletedBlockLeavesNoFrameBehind) {
+  TVoRTFDataCollectionBase doc;
+  TVoRTFDataBlock& body = doc.SelectBody();
+  TVoRTFDataBlock* header = &doc.Append(TVoPagePropertyKind::voIsHeader, TVoPagePropertyRange::voraOnAllPages);
+  for (int i = 0; i < 3; ++i) PagesOf(body).GetPages(i).AddRTFData(header);
+  RemoveFramesOfBlock(doc, *header);
+  doc.DeleteRTFData(header);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PagesOf(body).GetPages(i).RTFDataCount(), 0);
 }
 
 class HitTest : public ::testing::Test {

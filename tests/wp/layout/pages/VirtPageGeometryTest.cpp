@@ -182,7 +182,7 @@ TEST(VirtPageRects, GetFreeRectCreatesOnDemandAndBoundsTheIndex) {
   ASSERT_NE(page.GetFreeRect(3), nullptr);
   EXPECT_EQ(page.GetFreeRectCount(), 4);
   EXPECT_EQ(page.FreeRect(3)->w, 0);
-  EXPECT_THROW(page.GetFreeRect(1'000'000), EAssertionFailed);
+  EXPECT_THROW(page.GetFreeRect(1'000'000), ELimitExceeded);
   page.SetFreeRectCount(1);
   EXPECT_EQ(page.GetFreeRectCount(), 1);
 }
@@ -197,6 +197,8 @@ TEST(VirtPageList, CreatesPagesOnDemandAndKnowsTheLast) {
   EXPECT_FALSE(list.GetPages(0).IsLastPage());
   EXPECT_EQ(list.Page(7), nullptr);
   EXPECT_THROW(list.GetPages(-1), EAssertionFailed);
+  EXPECT_THROW(list.GetPages(2'000'000), ELimitExceeded);
+  EXPECT_EQ(list.GetPageCount(), 3);
   list.Truncate(1);
   EXPECT_EQ(list.GetPageCount(), 1);
   EXPECT_TRUE(list.GetPages(0).IsLastPage());

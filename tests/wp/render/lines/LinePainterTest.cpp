@@ -3,6 +3,9 @@
 #include "LinesTestUtil.h"
 
 #include "wp/model/attributes/AttrCodes.h"
+#include "wp/render/lines/Decorations.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,10 @@ TEST(LinePainter, TextShowsWhatMeasuringMeasured) {
       // Small capitals: lower-case letters as capitals at 85 %, capitals at full size.
       {"small caps", "{\\scaps aB}", {"TEXT 10 33 left|baseline \"Arial\" -14 #000000 \"A\"",
                                       "TEXT 17 33 left|baseline \"Arial\" -16 #000000 \"B\""}},
+      // Raised by 6 half points (4 px), lowered by 3 (2 px).
+      {"up", "a{\\up6 b}{\\dn3 c}", {"TEXT 10 33 left|baseline \"Arial\" -16 #000000 \"a\"",
+                                       "TEXT 18 29 left|baseline \"Arial\" -16 #000000 \"b\"",
+                                       "TEXT 26 35 left|baseline \"Arial\" -16 #000000 \"c\""}},
       {"colour", "{\\cf1 a}", {"TEXT 10 33 left|baseline \"Arial\" -16 #ff0000 \"a\""}},
   };
   for (const Case& c : cases) {
@@ -182,6 +189,67 @@ TEST(LinePainter, BordersCloseAroundTheParagraph) {
   EXPECT_EQ(only(painted(painter, r, modes({M::vopNoParLines})), "FILLRECT").size(), 0u);
 }
 
+TEST(LinePainter, ABoxBrokenByAPageIsClosedAndReopened) {
+  LoadedDoc d(kHead + "\\box\\brdrs\\brdrw30 abcd\\par}");
+  TParagraph& p = d.par();
+  TVoVirtPageImageLineRef first = oneLine(d, p);
+  // Two lines of two characters; the page breaks between them.
+  TLine& l1 = p.MakeLine(1);
+  l1.CharStart = 2;
+  l1.CharPLen = 2;
+  p.Lines[0].CharPLen = 2;
+  p.CharPos()[2].xoff = 0;
+  first.lineflags = lf::lfBeforePageBreak;
+  TVoVirtPageImageLineRef second = first;
+  second.LineNr = 1;
+  second.lineflags = lf::lfFirstOnPage;
+  TVoLinePainter painter;
+  const auto sides = [&](const TVoVirtPageImageLineRef& r, TVoLinePaintParams params) {
+    return only(painted(painter, r, params), "FILLRECT").size();
+  };
+  TVoLinePaintParams print;
+  print.PaintMode.include(M::vopOutputToPrinter);
+  // Printed: top, left, right and the closing bottom; then top, left, right on the next page.
+  EXPECT_EQ(sides(first, print), 4u);
+  EXPECT_EQ(sides(second, print), 4u);
+  // On the desktop the box stays open at the break.
+  TVoLinePaintParams desk;
+  desk.PaintMode.include(M::vopInPaintDesktop);
+  EXPECT_EQ(sides(first, desk), 3u);
+  EXPECT_EQ(sides(second, desk), 3u);
+}
+
+TEST(LinePainter, FormattingMarksOnlyWhenAsked) {
+  LoadedDoc d(kHead + "a b\\tab c\\par}");
+  TParagraph& p = d.par();
+  const TVoVirtPageImageLineRef r = oneLine(d, p, {0, 8, 8, 8, 30});
+  TVoLinePainter painter;
+  painter.FShowMarks.voShowCR = painter.FShowMarks.voShowSPC = painter.FShowMarks.voShowTAB = true;
+  // Without vopShowSymbolsOptional nothing shows.
+  EXPECT_TRUE(only(painted(painter, r), "FILLRECT").empty());
+  const std::vector<std::string> lines = painted(painter, r, modes({M::vopShowSymbolsOptional}));
+  // The space's dot in the middle of its advance, a third of the font height above the baseline.
+  EXPECT_EQ(only(lines, "FILLRECT"), (std::vector<std::string>{"FILLRECT 22 28 23 29 #000000"}));
+  // The tab's arrow across its gap (x 34 to 64), ppiX/20 above the baseline.
+  EXPECT_EQ(only(lines, "LINE").front(), "LINE 35 29 63 29");
+  // The paragraph end after the last character, in two thirds of its size.
+  EXPECT_EQ(only(lines, "TEXT").back(), "TEXT 72 33 left|baseline \"Arial\" -11 #000000 \"\xC2\xB6\" dx[6]");
+  // Printing never shows them.
+  EXPECT_TRUE(only(painted(painter, r, modes({M::vopShowSymbolsOptional, M::vopOutputToPrinter})), "FILLRECT").empty());
+}
+
+TEST(LinePainter, OutlinedTextIsAStrokedPath) {
+  LoadedDoc d(kHead + "{\\outl ab}\\par}");
+  TParagraph& p = d.par();
+  const TVoVirtPageImageLineRef r = oneLine(d, p);
+  TVoLinePainter painter;
+  std::vector<std::string> lines;
+  for (const std::string& s : painted(painter, r, {}, true))
+    if (s.rfind("PATH", 0) == 0 || s.rfind("TEXT ", 0) == 0 || s.rfind("PEN", 0) == 0) lines.push_back(s.substr(0, 12));
+  EXPECT_EQ(lines, (std::vector<std::string>{"PATH begin", "TEXT 10 33 l", "PATH end", "PEN solid 1 ", "PATH stroke",
+                                             "PEN solid 0 "}));
+}
+
 TEST(LinePainter, ShadingFillsTheLine) {
   LoadedDoc d(kHead + "\\cbpat1 ab\\par}");
   TParagraph& p = d.par();
@@ -224,6 +292,40 @@ TEST(LinePainter, ListLabelAtTheIndent) {
   ASSERT_EQ(text.size(), 2u);
   EXPECT_EQ(text[0], "TEXT 10 33 left|baseline \"Arial\" -16 #000000 \"1.\" dx[8 8]");
   EXPECT_EQ(text[1].substr(0, 8), "TEXT 34 ");
+}
+
+}  // namespace
+}  // namespace folion::wp::linestest
+
+namespace folion::wp::linestest {
+namespace {
+
+TEST(LinePainterLimits, LongRunsAreWrittenInPieces) {
+  LoadedDoc d(kHead + std::string(12000, 'x') + "\\par}");
+  TParagraph& p = d.par();
+  const TVoVirtPageImageLineRef r = oneLine(d, p);
+  TVoLinePainter painter;
+  const std::vector<std::string> text = only(painted(painter, r), "TEXT");
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0].substr(0, 8), "TEXT 10 ");
+  EXPECT_EQ(text[1].substr(0, 12), "TEXT 80010 3");
+}
+
+TEST(LinePainterLimits, CorruptedAdvancesStayBounded) {
+  // Every character claims the largest advance: the line leaves any device's range.
+  LoadedDoc d(kHead + "{\\ulwave " + std::string(5000, 'x') + "}{\\uldash " + std::string(5000, 'y') + "}\\par}");
+  TParagraph& p = d.par();
+  TVoVirtPageImageLineRef r = oneLine(d, p);
+  for (TVoCharPos& c : p.CharPos()) c.xoff = c.Width = 0xFFFF;
+  TVoLinePainter painter;
+  TVoLinePaintParams params;
+  params.PaintMode.include(TVoPaintMode::vopInPaintForLumo);
+  const std::vector<std::string> lines = painted(painter, r, params);
+  // One wave, at most the decoration limit long; the dashes likewise.
+  const std::vector<std::string> poly = only(lines, "POLYLINE");
+  ASSERT_EQ(poly.size(), 1u);
+  EXPECT_LE(std::count(poly[0].begin(), poly[0].end(), ','), voMaxDecorationLength + 1);
+  EXPECT_LE(only(lines, "LINE").size(), static_cast<std::size_t>(voMaxDecorationLength));
 }
 
 }  // namespace

@@ -53,17 +53,24 @@ inline std::vector<int> widths(TParagraph& p) {
 namespace folion::wp::linestest {
 
 // Lays the paragraph out as one left-aligned line (or with the given xoff per character) and
-// returns its record at (10, 20) with the baseline of the tallest character.
+// returns its record at (10, 20) with the baseline of the tallest character. Inline objects are
+// measured as the formatter measures them.
 inline TVoVirtPageImageLineRef oneLine(LoadedDoc& d, TParagraph& p, std::vector<int> xoffs = {}) {
   TVoParMeasurer m;
   m.InitializePar(d.body(), p);
   m.InitParPadding(d.body(), p);
   std::span<TVoCharPos> cp = p.CharPos();
+  for (std::int32_t i = 0; i < p.CharCount(); ++i) {
+    if (p.CharItem(i) != kObjectChar) continue;
+    const TVoObjectExtent e = m.MeasureObject(d.body(), p, i, {});
+    cp[static_cast<std::size_t>(i)].Width = static_cast<std::uint16_t>(e.Width);
+    cp[static_cast<std::size_t>(i)].Height = static_cast<std::uint16_t>(e.Height);
+  }
   std::uint16_t h = p.DefaultHeight, base = p.DefaultBase;
   for (std::size_t i = 0; i < cp.size(); ++i) {
     cp[i].xoff = i < xoffs.size() ? static_cast<std::uint16_t>(xoffs[i]) : (i == 0 ? 0 : cp[i - 1].Width);
     h = std::max(h, cp[i].Height);
-    base = std::max(base, cp[i].BASE);
+    if (p.CharItem(static_cast<std::int32_t>(i)) != kObjectChar) base = std::max(base, cp[i].BASE);
   }
   TLine& l = p.MakeLine(0);
   l.CharStart = 0;

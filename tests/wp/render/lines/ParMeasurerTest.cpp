@@ -27,6 +27,9 @@ TEST(ParMeasurer, CharactersTakeTheWidthsOfTheirFont) {
       {"small caps", "{\\scaps aB}", {7, 8}, {14, 16}, {11, 13}},
       {"hidden", "a{\\v bc}d", {8, 0, 0, 8}, {16, 0, 0, 16}, {13, 0, 0, 13}},
       {"tab", "a\\tab b", {8, 8, 8}, {16, 16, 16}, {13, 13, 13}},
+      // Letter spacing 40 twips (3 px) widens, 0x8000 + n narrows; scaling stretches the glyphs.
+      {"spacing", "a{\\expndtw40 b}{\\expndtw-40 c}", {8, 11, 5}, {16, 16, 16}, {13, 13, 13}},
+      {"scaled", "a{\\charscalex200 b}", {8, 16}, {16, 16}, {13, 13}},
   };
   for (const MeasureCase& c : cases) {
     SCOPED_TRACE(c.name);
