@@ -1,15 +1,13 @@
 #include "wp/render/engine/EngineBasis.h"
 
-#include "wp/layout/formatter/BlockFormatter.h"
+#include "wp/layout/formatter/PagedFormatter.h"
 #include "wp/model/attributes/BroadcastCodes.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/document/DataCollection.h"
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/render/engine/EngineUnits.h"
-#include "wp/render/engine/FormatPageSource.h"
 #include "wp/model/settings/TextHeader.h"
-#include "platform/core/ScopeGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,28 +56,22 @@ TVoRTFEngineBasis::~TVoRTFEngineBasis() { unbind(); }
 
 void TVoRTFEngineBasis::StandardFormat(TVoRTFDataBlock& Block, bool Special) {
   if (!FStdFormatter) {
-    FPageSource = std::make_unique<TVoVirtPageFormatSource>([this](std::int32_t) {
-      TVoPageSetup setup;
-      setup.XPixelsPerInch = FormatXPixelsPerInch();
-      setup.YPixelsPerInch = FormatYPixelsPerInch();
-      setup.PrintHeaderFooter = FPrintParameter.FPrintHeaderFooter;
-      // Headers and footers are laid out on their own for the page that asks, at its text width.
-      setup.ReformatSpecial = [this](TVoRTFDataBlock& b, const TVoSpecialReformatParams& p) {
-        FPageSource->SetSpecialParams(b, p);
-        b.FNeedReformat = false;
-        const std::int32_t w = voTwipsToPixels(std::max(p.WidthTW - p.marginleft - p.marginright, 1), p.XPixelsPerInch);
-        return FStdFormatter->ReformatSpecial(b, w);
-      };
-      return setup;
+    FStdFormatter = std::make_unique<TVoPagedFormatter>(*this);
+    // A header or footer laid out for a page takes its side margins; the page's top and bottom
+    // margins are the body's, not part of the frame's height.
+    FStdFormatter->Source.SetReformatSpecial([f = FStdFormatter.get()](TVoRTFDataBlock& b,
+                                                                       const TVoSpecialReformatParams& params) {
+      TVoSpecialReformatParams p = params;
+      p.margintop = p.marginbottom = 0;
+      return f->Formatter.ReformatSpecial(b, p);
     });
-    FStdFormatter = std::make_unique<TVoSTDRTFBlockFormatter>(*this, *FPageSource);
   }
-  ScopeExit finish([this] { FPageSource->Finish(); });
+  FStdFormatter->Source.PrintHeaderFooter = FPrintParameter.FPrintHeaderFooter;
   if (!Special) {
-    FStdFormatter->Format(Block, -1, -1, nullptr);
+    FStdFormatter->Format(Block);
     return;
   }
-  // On its own: the document's default page.
+  // On its own: the width of the document's default page.
   TTextHeader& h = RTFData().Header();
   TVoSpecialReformatParams p;
   p.XPixelsPerInch = FormatXPixelsPerInch();
@@ -88,9 +80,7 @@ void TVoRTFEngineBasis::StandardFormat(TVoRTFDataBlock& Block, bool Special) {
   p.HeightTW = h.PageHeight();
   p.marginleft = h.LeftMargin();
   p.marginright = h.RightMargin();
-  FPageSource->SetSpecialParams(Block, p);
-  FStdFormatter->ReformatSpecial(Block, voTwipsToPixels(std::max(p.WidthTW - p.marginleft - p.marginright, 1),
-                                                        p.XPixelsPerInch));
+  FStdFormatter->Formatter.ReformatSpecial(Block, p);
 }
 
 void TVoRTFEngineBasis::bind(TVoRTFDataCollectionBase* document) {

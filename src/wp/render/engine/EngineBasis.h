@@ -22,8 +22,7 @@ class TVoRTFDataBlock;
 class TVoRTFDataCollectionBase;
 class TVoRTFProps;
 class TVoRTFEngineBasis;
-class TVoSTDRTFBlockFormatter;
-class TVoVirtPageFormatSource;
+class TVoPagedFormatter;
 
 // Lays out one block. `Special`: a header, footer, footnote or text box laid out on its own with
 // the document's default page; otherwise the body (or the displayed block) without page limits.
@@ -153,8 +152,7 @@ private:
   TVoRTFDataCollectionBase* FBound = nullptr;  // the document this engine is attached to
   TVoRTFDataBlock* FDisplayedText = nullptr;
   TVoReformatProcedure FFormatter;
-  std::unique_ptr<TVoVirtPageFormatSource> FPageSource;
-  std::unique_ptr<TVoSTDRTFBlockFormatter> FStdFormatter;
+  std::unique_ptr<TVoPagedFormatter> FStdFormatter;
   IVoFormatEngine* FMeasurer = nullptr;
   bool FNeedReformat = true;
   bool FNeedInitializeAll = false;

@@ -108,7 +108,7 @@ TEST(DocumentPrinter, HeaderAndFooterLieInThePageMargins) {
   EXPECT_GE(headY, 36);
   EXPECT_LT(headY, 72);
   EXPECT_GE(bodyY, 72);
-  EXPECT_GT(footY, 792 - 72);
+  EXPECT_GT(footY, 792 - 72) << dc.text();
   EXPECT_LT(footY, 792 - 36);
 }
 
