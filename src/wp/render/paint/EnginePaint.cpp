@@ -76,6 +76,27 @@ void line(gfx::Device& dc, Point a, Point b) {
 TVoRTFEnginePaint::TVoRTFEnginePaint() { wire(); }
 TVoRTFEnginePaint::TVoRTFEnginePaint(TVoRTFDataCollectionBase& document) : TVoRTFEngineEdit(document) { wire(); }
 
+void TVoRTFEnginePaint::syncLinePainter() {
+  TVoLinePainter& p = FOwnLinePainter.Painter();
+  p.FHideTableBorders = FHideTableBorders;
+  p._FilterPar = _FilterPar;
+  p.voDrawFineUnderlines = FViewOptions.contains(TVoViewOption::voDrawFineUnderlines);
+  p.voDisableMisspellMarkers = FViewOptions.contains(TVoViewOption::voDisableMisspellMarkers);
+  p.voTraditionalMisspellMarkers = FViewOptions.contains(TVoViewOption::voTraditionalMisspellMarkers);
+}
+
+std::vector<TVoParagraphOnPage> TVoRTFEnginePaint::ParagraphsOnPage(std::int32_t RTFPageNo) {
+  std::vector<TVoParagraphOnPage> out;
+  TVoRTFDataBlock* body = RTFData().Body();
+  const auto v = body ? BlockPageView(*body, RTFPageNo) : std::nullopt;
+  if (!v) return out;
+  for (const auto& l : v->Lines) {
+    if ((l.lineflags & lf::IsTableOrCell) != 0 || l.LineNr != 0 || l.Par == nullptr) continue;
+    out.push_back({l.Par, static_cast<std::int32_t>(std::int64_t{l.Y} * 1440 / std::max(v->YPixelsPerInch, 1))});
+  }
+  return out;
+}
+
 void TVoRTFEnginePaint::wire() {
   SetMeasurer(&FOwnMeasurer);
   FLinePainter = &FOwnLinePainter;
@@ -134,8 +155,11 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
   const TVoPaintModes oldMode = _CurrentPaintMode;
   _CurrentPaintMode = PaintMode;
   const int outerSave = DestCanvas.saveLevel();
+  TVoRTFProps& props = RTFProps();
+  const bool wasAllBlack = props.FAllColorsAreBlack;
   ScopeExit leave([&] {
     if (DestCanvas.saveLevel() > outerSave) DestCanvas.restore(outerSave + 1);
+    props.FAllColorsAreBlack = wasAllBlack;
     _CurrentPaintMode = oldMode;
     FPaintState.set(TVoPaintStateFlag::voLocked, wasLocked);
     --FInPaintRTFPage;
@@ -149,7 +173,8 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
   run.zoom = run.desktop ? FDesktopCurrentZoom : 1.0;
   run.clipY = ClipY;
   run.clipH = ClipH;
-  RTFProps().FAllColorsAreBlack = PaintMode.contains(M::vopAllFontsAreBlack);
+  if (PaintMode.contains(M::vopAllFontsAreBlack)) props.FAllColorsAreBlack = true;
+  syncLinePainter();
   writeSimpleRecord(DestCanvas, kStartPageRecord, {0, 0, FWindowWidth, FWindowHeight}, FVersionText);
 
   // 2. Destination.

@@ -29,6 +29,11 @@ class Device;
 
 namespace folion::wp {
 
+struct TVoParagraphOnPage {
+  TParagraph* Par = nullptr;
+  std::int32_t TopTw = 0;  // top of its first line, twips from the paper's top (truncated)
+};
+
 class TVoRTFEnginePaint : public TVoRTFEngineEdit {
 public:
   TVoRTFEnginePaint();
@@ -45,6 +50,10 @@ public:
   // Page `index` (0-based) of a block's page list; nothing when the block has no such page.
   virtual std::optional<TVoPaintPageView> BlockPageView(TVoRTFDataBlock& block, std::int32_t index);
   virtual std::int32_t BlockPageCount(TVoRTFDataBlock& block);
+
+  // The paragraphs whose first line lies on page `RTFPageNo` (0-based) of the body, tables and
+  // cells left out, in page order.
+  std::vector<TVoParagraphOnPage> ParagraphsOnPage(std::int32_t RTFPageNo);
 
   // --- painting ---
   // Paints one page (see the class comment). Returns false when nothing was painted (index out
@@ -145,6 +154,8 @@ private:
   bool frameBlockUsable(TVoRTFDataBlock* block);
 
   void wire();
+  // The engine's switches that the own line painter paints with.
+  void syncLinePainter();
 
   TVoParMeasurer FOwnMeasurer;
   TVoLineRecordPainter FOwnLinePainter;

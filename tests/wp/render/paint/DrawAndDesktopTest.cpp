@@ -5,6 +5,7 @@
 #include "wp/io/BasicEnviroment.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/document/DataCollection.h"
+#include "wp/model/paragraphs/Paragraph.h"
 #include "wp/render/engine/EngineUnits.h"
 #include "platform/graphics/device/RecordingDevice.h"
 #include "platform/graphics/fonts/FixedMetricsProvider.h"
@@ -60,6 +61,19 @@ TEST_F(LoadedEngine, DrawStopsAtHardPageBreaksAndContinues) {
   gfx::RecordingDevice dc3;
   EXPECT_EQ(e.Draw(dc3, 0, 0, 100000, 96, 96, 0, false), -1);
   EXPECT_EQ(texts(dc3), "First|Second|Third|");
+}
+
+TEST_F(LoadedEngine, ParagraphsOnPageGiveTheirFirstLineTop) {
+  load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\margt1440\\pard\\f0\\fs24 First\\par Second\\par\\page Third\\par}");
+  const auto p0 = e.ParagraphsOnPage(0);
+  ASSERT_EQ(p0.size(), 2u);
+  EXPECT_EQ(p0[0].Par->Text(), u"First");
+  EXPECT_EQ(p0[0].TopTw, 1440);
+  EXPECT_GT(p0[1].TopTw, p0[0].TopTw);
+  const auto p1 = e.ParagraphsOnPage(1);
+  ASSERT_EQ(p1.size(), 1u);
+  EXPECT_EQ(p1[0].Par->Text(), u"Third");
+  EXPECT_TRUE(e.ParagraphsOnPage(2).empty());
 }
 
 TEST_F(LoadedEngine, DrawIntoASmallAreaReturnsTheLastWholeLine) {

@@ -1,5 +1,6 @@
 #include "PaintTestUtil.h"
 
+#include "wp/model/attributes/RTFProps.h"
 #include "wp/model/settings/TextHeader.h"
 #include "platform/graphics/device/RecordingDevice.h"
 
@@ -228,6 +229,11 @@ TEST_F(PagePainter, StateIsRestoredWhenAHookRaises) {
   EXPECT_FALSE(e.FPaintState.contains(TVoPaintStateFlag::voLocked));
   EXPECT_EQ(dc.saveLevel(), 0);
   EXPECT_TRUE(e._CurrentPaintMode.empty());
+  // Black text is for the page painted, not for what is painted later.
+  e.OnCustomLinePaintBefore = nullptr;
+  gfx::RecordingDevice dc2;
+  paint(dc2, {M::vopAllFontsAreBlack});
+  EXPECT_FALSE(e.RTFProps().FAllColorsAreBlack);
 }
 
 }  // namespace
