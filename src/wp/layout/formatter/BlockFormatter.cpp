@@ -202,6 +202,7 @@ void TVoSTDRTFBlockFormatter::NewPage(TReformatProp& rp) {
     rp.area_x = 0;
     rp.area_w = Rect(rp).w;
   }
+  RepeatHeadersOnNewPage(rp);
 }
 
 void TVoSTDRTFBlockFormatter::SkipPagesWithoutRects(TReformatProp& rp) {
@@ -237,8 +238,10 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
     last.NextLineNr = 0;
     last.lineflags &= ~lf::lfBeforePageBreak;
   }
-  // Later pages are emptied again when the flow reaches them.
+  // Later pages are emptied again when the flow reaches them, with their repeated headers.
   S.Touched = std::max(point.touched, point.rp.pagenr);
+  for (ActiveTable* t : S.Tables)
+    std::erase_if(t->HeaderBottom, [&](const auto& e) { return e.first > S.Touched; });
   FFootnoteNr = point.footnoteNr;
   rp = point.rp;
 }
@@ -388,6 +391,10 @@ std::int32_t TVoSTDRTFBlockFormatter::PlaceRecord(TParagraph& par, std::int32_t 
 
 void TVoSTDRTFBlockFormatter::PlaceEmptyLine(TParagraph& par, const TVoParLayout& lay, TReformatProp& rp) {
   std::int32_t h = par.DefaultHeight, base = par.DefaultBase;
+  if (lay.InCell && S.EmptyCellHeight > 0 && S.EmptyCellHeight < h) {
+    h = S.EmptyCellHeight;
+    base = std::min(base, h);
+  }
   if (lay.Hidden || (S.Ctx.has(TVoFormatOption::vofHideEmptyParElements) && par.HasChildren())) {
     h = 0;
     base = 0;
@@ -609,8 +616,9 @@ bool TVoSTDRTFBlockFormatter::KeepWithNextMoves(TParagraph& par, TReformatProp& 
   TVoFormatPageState& st = S.Pages->GetPages(rp.pagenr).State();
   if (st.IgnoreKeepN) return false;
   const std::int32_t limit = BottomLimit(rp);
-  std::int32_t sum = 0;
-  for (TParagraph* p = &par; p; p = p->NextPar()) {
+  std::int32_t sum = 0, count = 0;
+  // Paragraphs of no height (hidden ones) never fill the page: the chain is bounded by count.
+  for (TParagraph* p = &par; p && count < MaxKeepWithNextChain; p = p->NextPar(), ++count) {
     sum += MeasureParHeight(*p, rp);
     if (sum >= limit || !keepsWithNext(*p)) break;
   }

@@ -70,6 +70,7 @@ public:
   static constexpr std::int32_t MaxPageIndex = 10000;
   static constexpr std::int32_t MaxEmptyPagesBeyondLimit = 10;
   static constexpr std::int32_t MaxPagesWithoutRects = 1000;
+  static constexpr std::int32_t MaxKeepWithNextChain = 1000;
 
 private:
   // Where a paragraph or row started, to lay it out again elsewhere.
@@ -92,9 +93,9 @@ private:
   void FormatTable(TParagraph& table, TReformatProp& rp);
   void LayoutTableRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t width,
                        std::int32_t tableWTw, const std::vector<TParagraph*>& headers);
-  // Lays out one row at rp; returns false when it was rolled back to the next page.
+  // Lays out one row at rp (inactive: a header row repeated on a new page).
   void FormatRow(TParagraph& row, TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t tableW,
-                 std::int32_t tableWTw, const std::vector<TParagraph*>& headers, bool inactive);
+                 std::int32_t tableWTw, bool inactive);
   void RepeatHeaderRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t tableW,
                         std::int32_t tableWTw, const std::vector<TParagraph*>& headers);
 
@@ -104,6 +105,8 @@ private:
   void NextRectOrPage(TReformatProp& rp);
   void NewPage(TReformatProp& rp);
   void SkipPagesWithoutRects(TReformatProp& rp);
+  // On a new page inside a table: the header rows first, once per page.
+  void RepeatHeadersOnNewPage(TReformatProp& rp);
   void TouchPage(std::int32_t index);
   Rollback SavePoint(const TReformatProp& rp);
   void RollBack(const Rollback& point, TReformatProp& rp);
@@ -122,6 +125,16 @@ private:
   IVoFormatEngine& FEngine;
   IVoFormatPageSource& FPageSource;
 
+  // A table whose rows are being laid out: a new page repeats its header rows at the top.
+  struct ActiveTable {
+    TParagraph* Table = nullptr;
+    TReformatProp Area;  // the table's flow state: area and inherited flags
+    std::int32_t X = 0, W = 0, WTw = 0;
+    const std::vector<TParagraph*>* Headers = nullptr;
+    bool LayingOutHeader = false;                // the row being laid out is a header row
+    std::vector<std::pair<std::int32_t, std::int32_t>> HeaderBottom;  // page → below its headers
+  };
+
   // State of one pass; a block laid out on its own inside the body's pass saves and restores it.
   struct PassState {
     TVoFormatContext Ctx;
@@ -137,6 +150,8 @@ private:
     bool HasKeepN = false;
     bool UseFormattedHeights = false;
     std::int32_t TextHeight = 0;
+    std::vector<ActiveTable*> Tables;  // observed; innermost last
+    std::int32_t EmptyCellHeight = 0;  // an empty cell of the row being laid out takes this
   };
   PassState S;
   std::int32_t FFootnoteNr = 0;

@@ -3,6 +3,7 @@
 
 #include "wp/layout/formatter/BlockFormatter.h"
 
+#include "wp/layout/FormatEngine.h"
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/paragraphs/Paragraph.h"
 
@@ -117,7 +118,21 @@ void TVoSTDRTFBlockFormatter::LayoutTableRows(TParagraph& table, TReformatProp& 
   };
   openRecord(rp.YOff);
 
+  ActiveTable active;
+  active.Table = &table;
+  active.Area = rp;
+  active.X = tableX;
+  active.W = width;
+  active.WTw = tableWTw;
+  active.Headers = &headers;
+  S.Tables.push_back(&active);
+  struct Pop {
+    std::vector<ActiveTable*>& v;
+    ~Pop() { v.pop_back(); }
+  } pop{S.Tables};
+
   for (TParagraph* row = table.ChildPar(); row; row = row->NextPar()) {
+    active.LayingOutHeader = std::find(headers.begin(), headers.end(), row) != headers.end();
     if (!row->IsRow()) {
       // Text standing directly in a table is laid out at the table's place.
       FormatParagraph(*row, rp);
@@ -125,7 +140,7 @@ void TVoSTDRTFBlockFormatter::LayoutTableRows(TParagraph& table, TReformatProp& 
     }
     if (row->prop.has(paprHidden)) continue;
     const std::int32_t pageBefore = rp.pagenr;
-    FormatRow(*row, table, rp, tableX, width, tableWTw, headers, false);
+    FormatRow(*row, table, rp, tableX, width, tableWTw, false);
     if (rp.pagenr != pageBefore || recPage != rp.pagenr) {
       TReformatProp at;
       at.pagenr = recPage;
@@ -140,15 +155,38 @@ void TVoSTDRTFBlockFormatter::LayoutTableRows(TParagraph& table, TReformatProp& 
   table.pagenr = startPage - S.Pages->GetPages(startPage).State().FPagenrOffset;
 }
 
+void TVoSTDRTFBlockFormatter::RepeatHeadersOnNewPage(TReformatProp& rp) {
+  if (S.Tables.empty()) return;
+  ActiveTable& t = *S.Tables.back();
+  if (t.LayingOutHeader || !t.Headers || t.Headers->empty()) return;
+  for (const auto& [page, bottom] : t.HeaderBottom)
+    if (page == rp.pagenr) {
+      rp.YOff = std::max(rp.YOff, bottom);
+      return;
+    }
+  TReformatProp hrp = t.Area;
+  hrp.pagenr = rp.pagenr;
+  hrp.rectnr = rp.rectnr;
+  hrp.YOff = rp.YOff;
+  hrp.LastLinePage = -1;
+  hrp.LastLineNr = -1;
+  t.LayingOutHeader = true;
+  RepeatHeaderRows(*t.Table, hrp, t.X, t.W, t.WTw, *t.Headers);
+  t.LayingOutHeader = false;
+  // The header rows themselves may have needed another page: the flow continues below them.
+  rp.pagenr = hrp.pagenr;
+  rp.YOff = hrp.YOff;
+  t.HeaderBottom.emplace_back(rp.pagenr, rp.YOff);
+}
+
 void TVoSTDRTFBlockFormatter::RepeatHeaderRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX,
                                                std::int32_t tableW, std::int32_t tableWTw,
                                                const std::vector<TParagraph*>& headers) {
-  for (TParagraph* h : headers) FormatRow(*h, table, rp, tableX, tableW, tableWTw, {}, true);
+  for (TParagraph* h : headers) FormatRow(*h, table, rp, tableX, tableW, tableWTw, true);
 }
 
 void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TReformatProp& rp, std::int32_t tableX,
-                                        std::int32_t tableW, std::int32_t tableWTw,
-                                        const std::vector<TParagraph*>& headers, bool inactive) {
+                                        std::int32_t tableW, std::int32_t tableWTw, bool inactive) {
   const TVoFormatContext& ctx = S.Ctx;
   const std::int32_t inactiveFlag = inactive ? lf::lfInactive : 0;
 
@@ -224,6 +262,17 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
     }
   }
 
+  // An empty cell is as high as the lowest default line among the row's cells.
+  std::int32_t emptyCellHeight = 0;
+  for (TParagraph* c : cells) {
+    if (c->prop.has(paprColMerge)) continue;
+    if (c->prop.has(paprMustInit) || !c->Chars().HasCharPos()) {
+      FEngine.InitializePar(*S.Block, *c);
+      c->prop.exclude(paprMustInit);
+    }
+    if (c->DefaultHeight > 0) emptyCellHeight = emptyCellHeight ? std::min<std::int32_t>(emptyCellHeight, c->DefaultHeight) : c->DefaultHeight;
+  }
+
   struct CellRun {
     std::int32_t recIdx = -1, firstIdx = 0, lastIdx = 0, endPage = 0, endY = 0;
     bool firstLineOnNewPage = false;
@@ -272,7 +321,9 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
       crp.parminheight = minH;
       crp.parmaxheight = maxH;
       crp.InheritedParFlags = rp.InheritedParFlags | inactiveFlag;
+      S.EmptyCellHeight = emptyCellHeight;
       FormatParagraph(cell, crp);
+      S.EmptyCellHeight = 0;
       runs[k].lastIdx = S.Pages->GetPages(startPage).LineCount();
       runs[k].endPage = crp.pagenr;
       runs[k].endY = crp.YOff;
@@ -290,9 +341,7 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
       for (const CellRun& r : runs) anyFirstMoved = anyFirstMoved || r.firstLineOnNewPage;
       if (keepRow || anyFirstMoved) {
         RollBack(point, rp);
-        NewPage(rp);
-        if (!inactive && std::find(headers.begin(), headers.end(), &row) == headers.end())
-          RepeatHeaderRows(table, rp, tableX, tableW, tableWTw, headers);
+        NewPage(rp);  // repeats the header rows
         continue;
       }
     }

@@ -133,7 +133,9 @@ TVoCharLook TVoCanvasAttr::SetCanvasAttr(TParagraph& par, std::int32_t pos_in_pa
       FSettings.ShowHiddenText || (doc && doc->FFormatOptions.contains(TVoFormatOption::voShowInvisibleText));
   TVoSpecialTextFlags flags = objectFlags;
   if (inText) {
-    if (word & kCharFlagWebLink) flags |= specialTextBit(TVoSpecialCharacterAttrKind::voHyperlink);
+    if (word & kCharFlagWebLink)
+      flags |= specialTextBit(FSettings.voUnderlineWebLinks ? TVoSpecialCharacterAttrKind::voHyperlink
+                                                            : TVoSpecialCharacterAttrKind::voWordHighlight);
     if (word & kCharFlagMisspelled) p.SpellcheckMode = 1;
     else if (word & (1u << 27)) p.SpellcheckMode = 2;
   }

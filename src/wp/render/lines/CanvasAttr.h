@@ -22,6 +22,8 @@ struct TVoTextPaintSettings {
   platform::gfx::ColorRef FStdTextColor = 0;  // text without a colour of its own
   bool ShowHiddenText = false;                // in addition to the document's voShowInvisibleText
   bool DisableAllSpecialAttributes = false;   // voDisableAllSpecialAttributes
+  // Web addresses found in the text show as hyperlinks (else with the word-highlight look).
+  bool voUnderlineWebLinks = false;
 };
 
 // The result of one evaluation: the paint record and the font values it selected.

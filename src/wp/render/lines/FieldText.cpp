@@ -72,6 +72,13 @@ std::u16string symbolChar(const TVoTextObjEx& obj) {
 }  // namespace
 
 void VoApplyFieldFont(const TVoTextObjEx& obj, TVoFontCacheInput& font) {
+  if (obj.IsFORMCHECKBOX()) {
+    font.Name = u"Wingdings";
+    font.FontNr = -1;
+    font.Symbol = true;
+    font.Charset = platform::gfx::kSymbolCharset;
+    return;
+  }
   if (platform::toUpper(obj.Name()) != u"SYMBOL") return;
   const std::string s = symbolInstruction(obj);
   const std::size_t f = s.find("\\f");
@@ -98,7 +105,11 @@ std::u16string VoFieldText(const TVoTextObjEx& obj, const TParagraph& par, const
   const std::int32_t page = ctx.PageIndex < 0 ? 0 : ctx.PageIndex;
   const std::int32_t first = ctx.FOverridePageOffset != 0 ? ctx.FOverridePageOffset : 1;
   const std::int32_t count = ctx.FOverridePageCount > 0 ? ctx.FOverridePageCount : ctx.PageCount;
-  if (name == u"PAGE") return number(page + first);
+  if (name == u"PAGE") {
+    std::int32_t nr = page + first;
+    if (ctx.OnCalcPageNr) ctx.OnCalcPageNr(obj, nr);
+    return number(nr);
+  }
   if (name == u"NEXTPAGE") return count > 0 && page + 1 >= count ? std::u16string() : number(page + first + 1);
   if (name == u"PRIORPAGE") return page == 0 ? std::u16string() : number(page + first - 1);
   // Wide enough for most documents while the count is not known yet.
@@ -114,8 +125,18 @@ std::u16string VoFieldText(const TVoTextObjEx& obj, const TParagraph& par, const
   }
   if (name == u"UNICODEC") return unicodeChar(obj.Params());
   if (name == u"SYMBOL") return symbolChar(obj);
-  if (name == u"FOOTNR") return ctx.InFootnoteBlock ? number(obj.CParam()) : std::u16string(u"*");
-  if (obj.ObjType() == TVoTextObjType::voobjFootnote) return number(obj.CParam());
+  const auto footnoteNr = [&] {
+    std::u16string s = ctx.OnMakeFootnoteNr ? ctx.OnMakeFootnoteNr(obj, obj.CParam()) : std::u16string();
+    return s.empty() ? number(obj.CParam()) : s;
+  };
+  if (name == u"FOOTNR") return ctx.InFootnoteBlock ? footnoteNr() : std::u16string(u"*");
+  if (obj.ObjType() == TVoTextObjType::voobjFootnote) return footnoteNr();
+  if (obj.IsFORMCHECKBOX()) {
+    // Wingdings: 0xFE a ticked box, 0xA8 an empty one.
+    const std::u16string p = platform::toLower(obj.Params());
+    const bool on = p == u"true" || p == u"t" || p == u"1" || p == u"on";
+    return std::u16string(1, on ? u'\u00FE' : u'\u00A8');
+  }
   if (ctx.OnTextObjGetText) return ctx.OnTextObjGetText(obj);
   return obj.GetText();
 }

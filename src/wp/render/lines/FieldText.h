@@ -22,6 +22,10 @@ struct TVoFieldContext {
   bool InFootnoteBlock = false;
   // OnTextObjGetText: the text of other objects (empty = the object has none).
   std::function<std::u16string(const TVoTextObjEx&)> OnTextObjGetText;
+  // OnCalcPageNr: may change the page number a page field shows.
+  std::function<void(const TVoTextObjEx&, std::int32_t& PageNr)> OnCalcPageNr;
+  // OnMakeFootnoteNr: the text of a footnote number (empty = the number itself).
+  std::function<std::u16string(const TVoTextObjEx&, std::int32_t Number)> OnMakeFootnoteNr;
 };
 
 // The text of a field or text object; empty for objects that show none.

@@ -13,6 +13,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/InputLimits.h"
 #include "platform/graphics/device/Device.h"
+#include "platform/graphics/emf/Metafile.h"
 #include "platform/graphics/images/ImageDecoder.h"
 
 #include <algorithm>
@@ -53,6 +54,25 @@ std::optional<gfx::ColorRef> shadingFill(const TVoRTFProps::TParColor& pc, bool 
 bool keepsZeroAdvance(char16_t c) { return (c >= 0x05B0 && c <= 0x05F4) || (c >= 0x060C && c <= 0x0650); }
 
 TVoTextObjEx* objectAt(TParagraph& par, std::int32_t pos) { return dynamic_cast<TVoTextObjEx*>(par.GetObjectRef(pos)); }
+
+bool isObjectChar(char16_t c) { return c == kObjectChar || c == kObjectOpenChar || c == kObjectCloseChar; }
+
+// The special-text kinds the objects before `pos` leave open. Beyond position 2000 only the
+// last six objects count, so that long paragraphs are not scanned from their start per line.
+TVoSpecialTextFlags objectFlagsBefore(TParagraph& par, std::int32_t pos) {
+  constexpr std::int32_t kFullScan = 2000;
+  constexpr std::size_t kObjectsBack = 6;
+  std::vector<std::int32_t> at;
+  for (std::int32_t i = std::min(pos, par.CharCount()) - 1; i >= 0; --i) {
+    if (!isObjectChar(par.CharItem(i))) continue;
+    at.push_back(i);
+    if (pos > kFullScan && at.size() >= kObjectsBack) break;
+  }
+  TVoSpecialTextFlags flags = 0;
+  for (auto it = at.rbegin(); it != at.rend(); ++it)
+    if (TVoTextObjEx* obj = objectAt(par, *it)) flags = obj->UpdateSpecialTextFlags(flags, true, true);
+  return flags;
+}
 
 }  // namespace
 
@@ -472,9 +492,15 @@ void TVoLinePainter::LineRun::image(TVoTextObjEx& obj, const gfx::Rect& cell) {
   else if (img->Format() == TVoImageDataFormat::Jpeg) mime = "image/jpeg";
   if (forPdf) O.FRecords.BeginImage(dc, cell, mime, img->FCompressedStream);
   try {
-    const gfx::Image decoded = gfx::decodeImage(img->FCompressedStream, InputLimits::defaults());
-    dc.drawImage(decoded, cell);
+    if (img->Format() == TVoImageDataFormat::Emf) {
+      const gfx::Metafile mf = gfx::Metafile::fromBytes(img->FCompressedStream, "image", InputLimits::defaults());
+      dc.drawMetafile(mf, cell);
+    } else {
+      const gfx::Image decoded = gfx::decodeImage(img->FCompressedStream, InputLimits::defaults());
+      dc.drawImage(decoded, cell);
+    }
   } catch (const EVoError&) {
+    // A picture that cannot be read keeps its place as a gray box.
     dc.fillRect(cell, gfx::rgb(192, 192, 192));
   }
   if (forPdf) O.FRecords.EndImage(dc);
@@ -510,6 +536,7 @@ void TVoLinePainter::LineRun::object(std::int32_t pos, char16_t c, std::int32_t 
   TVoTextObjEx* obj = objectAt(par, pos);
   if (!obj) return;
   const TVoTextObjType type = obj->ObjType();
+  objectFlags = obj->UpdateSpecialTextFlags(objectFlags, true, true);
   if (type == TVoTextObjType::voobjHyperlink) {
     if (c == kObjectOpenChar) {
       linkEnd(x);
@@ -575,13 +602,13 @@ void TVoLinePainter::LineRun::text() {
   std::span<TVoCharPos> cps = par.CharPos();
   if (static_cast<std::int32_t>(cps.size()) < end) return;
   std::int32_t x = line.x + params.XOff + line.txoff + (start < end ? cps[static_cast<std::size_t>(start)].xoff : 0);
+  objectFlags = objectFlagsBefore(par, start);
   // A link that began on an earlier line continues here.
-  if (TVoTextObj* open = par.OpenObjectAt(start, TVoTextObjType::voobjHyperlink)) {
-    if (auto* ex = dynamic_cast<TVoTextObjEx*>(open)) {
+  if (objectFlags & specialTextBit(TVoSpecialCharacterAttrKind::voHyperlink)) {
+    if (auto* ex = dynamic_cast<TVoTextObjEx*>(par.OpenObjectAt(start, TVoTextObjType::voobjHyperlink))) {
       linkOpen = true;
       linkX = x;
       linkTarget = ex->Source();
-      objectFlags |= specialTextBit(TVoSpecialCharacterAttrKind::voHyperlink);
     }
   }
   runX = x;
@@ -591,7 +618,7 @@ void TVoLinePainter::LineRun::text() {
     const char16_t c = par.CharItem(pos);
     const std::int32_t advance = pos + 1 < end ? cps[static_cast<std::size_t>(pos + 1)].xoff
                                                : cps[static_cast<std::size_t>(pos)].Width;
-    if (c == kObjectChar || c == kObjectOpenChar || c == kObjectCloseChar) {
+    if (isObjectChar(c)) {
       flush();
       object(pos, c, x, advance);
       x += advance;

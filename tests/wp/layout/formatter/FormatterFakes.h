@@ -8,6 +8,7 @@
 #include "wp/model/document/DataBlock.h"
 #include "wp/model/paragraphs/Paragraph.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ public:
   std::int32_t LabelWidth = 30;
   TVoObjectExtent ObjectExtent{40, 40};
   int MeasureCalls = 0;
+  std::function<void(TParagraph&)> Adjust;  // changes a paragraph's measurements after the boxes
 
   void InitializePar(TVoRTFDataBlock&, TParagraph& par) override {
     ++MeasureCalls;
@@ -36,6 +38,7 @@ public:
     par.DefaultHeight = H;
     par.DefaultBase = A;
     par.DefaultWidth = W;
+    if (Adjust) Adjust(par);
   }
   std::int32_t MeasureNumberLabel(TVoRTFDataBlock&, TParagraph&) override { return LabelWidth; }
   void InitParPadding(TVoRTFDataBlock&, TParagraph&) override {}

@@ -183,3 +183,34 @@ TEST_F(FormatterFixture, MaximumCharactersPerLine) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, MinimumAndMaximumWidthOfContent) {
+  TParagraph& p = AddPar(u"ab abcd\nabcdef abc");
+  Format();
+  std::int32_t minimum = 0, maximum = 0;
+  Formatter.CalcMinimumWidth(p, minimum, maximum);
+  EXPECT_EQ(minimum, 60);   // "abcdef"
+  EXPECT_EQ(maximum, 100);  // "abcdef abc"
+}
+
+TEST_F(FormatterFixture, OneParagraphLaidOutWithAGivenFlowState) {
+  TParagraph& a = AddPar(u"a");
+  TParagraph& b = AddPar(u"b");
+  Format();
+  TVoReformatOneParProps one;
+  one.startpar = &b;
+  one.startprop.pagenr = 0;
+  one.startprop.YOff = 60;
+  one.startprop.area_w = 100;
+  one.startprop.OnlyThis = true;
+  Formatter.Format(*Body, 0, -1, &one);
+  EXPECT_EQ(a.Lines[0].PageLineNr, 1);
+  EXPECT_EQ(b.Lines[0].PageNum, 0);
+  EXPECT_EQ(Pages().Page(0).Lines.back().Y, 60);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest

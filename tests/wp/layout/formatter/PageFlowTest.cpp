@@ -212,6 +212,14 @@ TEST_F(PageFlowTest, StatusMessagesOfABodyPass) {
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.front().first, 3);
   EXPECT_EQ(got.back(), (std::pair<int, std::u16string>{4, u"Reformat Body"}));
+
+  TVoRTFDataBlock& header = Doc.Append(TVoPagePropertyKind::voIsHeader, TVoPagePropertyRange::voraOnAllPages);
+  header.EnsureFirstPar()->SetText(u"head");
+  header.FirstPar()->prop.include(paprMustInit);
+  got.clear();
+  EXPECT_EQ(Formatter.ReformatSpecial(header, 100), 20);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), (std::pair<int, std::u16string>{4, u"Reformat Special :Height=20"}));
 }
 
 }  // namespace

@@ -178,3 +178,54 @@ TEST_F(TableFlowTest, KeptTableRunningBeyondTheNextPageStartsOnANewPage) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, RowBrokenInsideContinuesBelowTheRepeatedHeader) {
+  LoadRtf("{\\rtf1\\ansi\\trowd\\trhdr\\cellx1500\\pard\\intbl head\\cell\\row"
+          "\\trowd\\cellx1500\\pard\\intbl a1\\par a2\\par a3\\par a4\\par a5\\par a6\\cell\\row\\pard\\par}");
+  Format();
+  ASSERT_GE(Pages().GetPageCount(), 2);
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  TParagraph* header = table->ChildPar();
+  FakePage& p1 = Pages().Page(1);
+  const TVoVirtPageImageLineRef* headerRec = nullptr;
+  const TVoVirtPageImageLineRef* firstText = nullptr;
+  for (const auto& l : p1.Lines) {
+    if (l.Par == header && !headerRec) headerRec = &l;
+    if (!(l.lineflags & lf::IsTableOrCell) && !(l.lineflags & lf::lfInactive) && !firstText) firstText = &l;
+  }
+  ASSERT_NE(headerRec, nullptr);
+  ASSERT_NE(firstText, nullptr);
+  EXPECT_EQ(headerRec->Y, 0);
+  EXPECT_EQ(firstText->Y, 21);  // below the 21 px header row
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, EmptyCellTakesTheLowestDefaultHeightOfTheRow) {
+  LoadRtf("{\\rtf1\\ansi\\trowd\\cellx1500\\cellx3000\\pard\\intbl a\\cell\\cell\\row\\pard\\par}");
+  // The empty cell's own font would give 30 px; the other cell's default line is 20 px.
+  Engine.Adjust = [](TParagraph& p) {
+    if (p.CharCount() == 0 && p.IsCell()) {
+      p.DefaultHeight = 30;
+      p.DefaultBase = 24;
+    }
+  };
+  Format();
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  TParagraph* empty = table->ChildPar()->ChildPar()->NextPar();
+  ASSERT_NE(empty, nullptr);
+  ASSERT_EQ(empty->Lines.size(), 1u);
+  EXPECT_EQ(empty->Lines[0].Height, 20);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest

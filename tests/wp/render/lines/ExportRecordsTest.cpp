@@ -63,6 +63,29 @@ TEST(ExportRecords, LinkContinuingFromThePreviousLine) {
             (std::vector<std::string>{"CMT 501 rect=10 40 26 56 text=\"http://x.org/\""}));
 }
 
+TEST(ExportRecords, LinkTextTakesTheHyperlinkLookOnScreenOnly) {
+  LoadedDoc d(kHead + "a{\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt b}}c\\par}");
+  TParagraph& p = d.par();
+  const TVoVirtPageImageLineRef r = oneLine(d, p);
+  TVoLinePainter painter;
+  const auto colours = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& s : only(lines, "TEXT")) out.push_back(s.substr(s.find('#'), 7));
+    return out;
+  };
+  // The document's hyperlink look: blue and underlined, not printed.
+  const std::vector<std::string> screen = painted(painter, r);
+  EXPECT_EQ(colours(screen), (std::vector<std::string>{"#000000", "#0000ff", "#000000"}));
+  EXPECT_EQ(only(screen, "LINE"), (std::vector<std::string>{"LINE 18 35 26 35"}));
+  EXPECT_EQ(colours(painted(painter, r, pdf(), false, gfx::DeviceKind::pdfEngine)),
+            (std::vector<std::string>{"#000000", "#000000", "#000000"}));
+  // A web address found in the text is a hyperlink only with voUnderlineWebLinks.
+  p.AddFlagAttr(4, 1, kCharFlagWebLink);
+  EXPECT_EQ(colours(painted(painter, r)).back(), "#000000");
+  painter.Settings().voUnderlineWebLinks = true;
+  EXPECT_EQ(colours(painted(painter, r)).back(), "#0000ff");
+}
+
 TEST(ExportRecords, PayloadTextLosesOnePairOfQuotes) {
   EXPECT_EQ(TVoExportRecordWriter::PayloadText(u"\"name\""), "name");
   EXPECT_EQ(TVoExportRecordWriter::PayloadText(u"\"\"x\"\""), "\"x\"");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace folion::wp::linestest {
 namespace {
 
@@ -47,6 +50,24 @@ TEST(ObjectPaint, ImageInItsBoxWithItsFileForThePdfEngine) {
   TVoLinePaintParams noImages;
   noImages.PaintMode.include(M::vopNoImages);
   EXPECT_TRUE(only(painted(painter, r, noImages), "BITMAP").empty());
+}
+
+TEST(ObjectPaint, MetafilePicturePlaysIntoItsBox) {
+  std::ifstream in("../shared/corpus/emf/emf2svg-test-065.emf", std::ios::binary);
+  if (!in) GTEST_SKIP() << "no corpus";
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string hex;
+  for (unsigned char c : bytes.str()) {
+    static const char* digits = "0123456789abcdef";
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  LoadedDoc d(kHead + "{\\pict\\emfblip\\picwgoal1440\\pichgoal720 " + hex + "}\\par}");
+  TParagraph& p = d.par();
+  TVoVirtPageImageLineRef r = oneLine(d, p);
+  TVoLinePainter painter;
+  EXPECT_EQ(only(painted(painter, r), "METAFILE"), (std::vector<std::string>{"METAFILE 10 -15 106 33"}));
 }
 
 TEST(ObjectPaint, FieldTextFillsItsBox) {
