@@ -226,7 +226,9 @@ std::int32_t TVoRTFEngineEdit::ReorderPaintPages() {
   z = FDesktopCurrentZoom;
 
   // 5. Horizontal start.
-  if (FViewOptions.contains(TVoViewOption::voCenterPaintPages) && static_cast<int>(mode) >= 3) {
+  // Rows filled as pages fit are centred one by one when placed (step 6).
+  if (FViewOptions.contains(TVoViewOption::voCenterPaintPages) && static_cast<int>(mode) >= 3 &&
+      az != AZ::voAutoZoomAsManyAsPossibleInRow) {
     const double row = z * (widest * columns + gapX * (columns - 1));
     if (winW > row) xoff = trunc32((winW - row) / 2);
   }

@@ -5,6 +5,7 @@
 #include "platform/graphics/device/Device.h"
 
 #include <algorithm>
+#include <string>
 
 namespace folion::wp {
 
@@ -130,6 +131,39 @@ void TVoRTFEnginePaint::paintDesktopPageFrame(gfx::Device& dc, const TVoRTFEngin
     dc.lineTo({FWindowWidth + 32, r.top - 1});
     dc.moveTo({0, r.bottom + 1});
     dc.lineTo({FWindowWidth + 32, r.bottom + 1});
+  }
+  // Page numbers under the page.
+  if ((FViewOptions.contains(TVoViewOption::voShowPageNRinGap) && layout > 1) ||
+      (FLayoutMode == TVoLayoutMode::voThumbNailView && FViewOptionsEx.contains(TVoViewOptionEx::voAutoThumbnailMode))) {
+    const bool gapLayout = voIsPageGapLayout(FLayoutMode);
+    const std::int32_t number = index + 1 + (FSinglePageMode ? FLastSetPageNumber : 0);
+    const std::string digits = std::to_string(number);
+    std::u16string text(digits.begin(), digits.end());
+    if (OnGetPageGapText) text = OnGetPageGapText(*this, index);
+    else if (gapLayout) text = u"--- " + text;
+    gfx::LogicalFont f;
+    f.faceName = "Tahoma";
+    f.height = -12;
+    f.weight = gapLayout ? 700 : 400;
+    dc.selectFont(f);
+    dc.setTextColor(0);
+    dc.setBkMode(gfx::BkMode::transparent);
+    if (gapLayout) {
+      dc.setTextAlign(gfx::TextAlign::right | gfx::TextAlign::top);
+      dc.textOut({FWindowWidth - 7, r.bottom + 3}, text);
+    } else {
+      const std::int32_t cx = (r.left + r.right) / 2;
+      if (FViewOptionsEx.contains(TVoViewOptionEx::voPaintPageShade)) {
+        const std::int32_t half = (dc.textExtent(text).cx + 10) / 2;
+        dc.selectPen({gfx::PenStyle::solid, 0, 0});
+        dc.selectBrush({gfx::BrushStyle::solid, 0xFFFFFF, 0});
+        dc.rectangle({cx - half, r.bottom + 2, cx + half, r.bottom + 18});
+        dc.selectBrush({gfx::BrushStyle::null, 0, 0});
+      }
+      dc.setTextAlign(gfx::TextAlign::center | gfx::TextAlign::top);
+      dc.textOut({cx, r.bottom + 3}, text);
+    }
+    dc.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::top);
   }
   if (FHooverPage == index) {
     dc.selectPen({gfx::PenStyle::solid, 0, gfx::rgb(255, 227, 115)});

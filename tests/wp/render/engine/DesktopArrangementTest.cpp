@@ -142,6 +142,36 @@ TEST_F(DesktopArrangement, AutoZoomAndEdgeCases) {
   }
 }
 
+TEST_F(DesktopArrangement, RowsFillAsPagesFitAndAreCentred) {
+  struct Case {
+    bool centre;
+    std::string want;
+  };
+  const Case cases[] = {
+      {false, "(10,10,826,1066)(836,10,1652,1066)(10,1076,826,2132)"},
+      {true, "(79,10,895,1066)(905,10,1721,1066)(492,1076,1308,2132)"},
+  };
+  for (const Case& c : cases) {
+    TVoRTFEngineEdit e;
+    e.FLayoutMode = L::volayLayout;
+    e.FAutoZoom = AZ::voAutoZoomAsManyAsPossibleInRow;
+    e.FWindowWidth = 1800;
+    if (c.centre) e.FViewOptions.include(TVoViewOption::voCenterPaintPages);
+    e.InitializePaintPagesFrom(letterPages(3));
+    e.ReorderPaintPages();
+    EXPECT_EQ(rects(e), c.want) << c.centre;
+  }
+  // Horizontal tiles keep every page in one row.
+  TVoRTFEngineEdit e;
+  e.FLayoutMode = L::volayLayout;
+  e.FAutoZoom = AZ::voAutoZoomHorizontalTiles;
+  e.FWindowWidth = 900;
+  e.InitializePaintPagesFrom(letterPages(3));
+  e.ReorderPaintPages();
+  EXPECT_EQ(e._PaintPages[2].Top, e._PaintPages[0].Top);
+  EXPECT_EQ(e.FDeskWidth, e._PaintPages[2].Right + 10);
+}
+
 TEST_F(DesktopArrangement, PageCountRulesAndHostHook) {
   TVoRTFEngineEdit e;
   e.PageMultiplicator = 2;

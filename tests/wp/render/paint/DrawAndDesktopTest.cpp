@@ -104,6 +104,17 @@ TEST_F(LoadedEngine, DesktopPaintsVisiblePagesWithFrames) {
   gfx::RecordingDevice dc2;
   e.PaintDesktop(dc2, 900, 700, {});
   EXPECT_NE(texts(dc2).find("Below"), std::string::npos);
+  // Page numbers in the gap: centred under pages, "--- n" at the right in the page-gap layouts.
+  e.SetViewOptions(TVoViewOptions{TVoViewOption::voShowPageNRinGap});
+  e.F_TopOffset = 0;
+  gfx::RecordingDevice numbered;
+  e.PaintDesktop(numbered, 900, 700, {});
+  EXPECT_NE(numbered.text().find("center|top \"Tahoma\" -12 #000000 \"1\""), std::string::npos) << numbered.text();
+  e.FLayoutMode = TVoLayoutMode::volayPageGap;
+  e.FPaintState.include(TVoPaintStateFlag::voNotReordered);
+  gfx::RecordingDevice gap;
+  e.PaintDesktop(gap, 900, 700, {});
+  EXPECT_NE(gap.text().find("\"--- 1\""), std::string::npos);
   // Without a formatter the desktop says so instead.
   e.SetFormatter({});
   gfx::RecordingDevice dc3;
