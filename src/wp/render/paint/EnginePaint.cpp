@@ -76,6 +76,13 @@ void line(gfx::Device& dc, Point a, Point b) {
 TVoRTFEnginePaint::TVoRTFEnginePaint() { wire(); }
 TVoRTFEnginePaint::TVoRTFEnginePaint(TVoRTFDataCollectionBase& document) : TVoRTFEngineEdit(document) { wire(); }
 
+void TVoRTFEnginePaint::ReformatAll(bool InitializeAll, bool SpellcheckAll,
+                                    const TVoReformatProcedure& ReformatProcedure) {
+  TVoRTFEngineEdit::ReformatAll(InitializeAll, SpellcheckAll, ReformatProcedure);
+  // The desktop list describes the pages before this pass.
+  FPaintState.include(TVoPaintStateFlag::voNotInitialized);
+}
+
 void TVoRTFEnginePaint::syncLinePainter() {
   TVoLinePainter& p = FOwnLinePainter.Painter();
   p.FHideTableBorders = FHideTableBorders;
@@ -471,6 +478,14 @@ void TVoRTFEnginePaint::paintFrames(PageRun& run, bool zeroLayer, bool footersAn
                     (run.desktop && run.modes.contains(M::vopGrayHeaderFooter) && cursorBlock && cursorBlock != b &&
                      (isHeaderOrFooter(cursorBlock) || isHeaderOrFooter(b)));
     ScopeExit gray([&] { fbPaintInGray = wasGray; });
+    // 3. The header's own floating images, where the host wants them shown with every header.
+    if (b->Kind() == TVoPagePropertyKind::voIsHeader &&
+        FViewOptionsEx.contains(TVoViewOptionEx::voShowImagesLinkedByHeader)) {
+      if (const auto first = BlockPageView(*b, 0)) {
+        paintImages(run, *first, true, f.x, f.Y);
+        paintImages(run, *first, false, f.x, f.Y);
+      }
+    }
     // 5. The frame's page, and what the host paints behind it.
     const auto framePage = BlockPageView(*b, f.SelectedPage);
     if (!framePage) continue;

@@ -51,6 +51,10 @@ public:
   virtual std::optional<TVoPaintPageView> BlockPageView(TVoRTFDataBlock& block, std::int32_t index);
   virtual std::int32_t BlockPageCount(TVoRTFDataBlock& block);
 
+  // Lays out as the basis does; the desktop page list is rebuilt before the next desktop paint.
+  void ReformatAll(bool InitializeAll = false, bool SpellcheckAll = false,
+                   const TVoReformatProcedure& ReformatProcedure = {}) override;
+
   // The paragraphs whose first line lies on page `RTFPageNo` (0-based) of the body, tables and
   // cells left out, in page order.
   std::vector<TVoParagraphOnPage> ParagraphsOnPage(std::int32_t RTFPageNo);

@@ -32,10 +32,7 @@ void TVoRTFEnginePaint::PaintDesktop(gfx::Device& DestCanvas, std::int32_t Scree
   FLastDesktopModes.exclude(TVoPaintDesktopMode::voClearDoubleBuffer);
   if (FPaintState.contains(TVoPaintStateFlag::voLockPaint)) return;
   // Layout is requested, not pushed: it runs before the paint that needs it.
-  if (NeedsReformat() && RTFData().UpdateDataLock() == 0) {
-    ReformatAll(NeedsInitializeAll());
-    FPaintState.include(TVoPaintStateFlag::voNotInitialized);
-  }
+  if (NeedsReformat() && RTFData().UpdateDataLock() == 0) ReformatAll(NeedsInitializeAll());
   if (FPaintState.contains(TVoPaintStateFlag::voNotInitialized) || _PaintPages.empty()) {
     FWindowWidth = ScreenWidth;
     FWindowHeight = ScreenHeight;

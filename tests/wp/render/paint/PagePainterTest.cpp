@@ -171,6 +171,20 @@ TEST_F(PagePainter, WatermarkHookOnlyForDesktopListPages) {
   EXPECT_FALSE(e.PaintRTFPage(7, 0, 0, 0, 0, dc, {}, 96, 96, -1, -1, {})) << "index outside the list";
 }
 
+TEST_F(PagePainter, HeaderImagesShownWithTheHeaderOnlyWhenAsked) {
+  TVoVirtPageImage logo;
+  logo.x = 5, logo.y = 6, logo.w = 3, logo.h = 3;
+  e.pages[header][0].images = {logo};
+  gfx::RecordingDevice dc;
+  paint(dc, {});
+  EXPECT_FALSE(has(painter.log, "image 5,6 w=3"));
+  painter.log.clear();
+  e.FViewOptionsEx.include(TVoViewOptionEx::voShowImagesLinkedByHeader);
+  gfx::RecordingDevice dc2;
+  paint(dc2, {});
+  EXPECT_TRUE(has(painter.log, "image 5,6 w=3")) << "a header's images lie at their own page position";
+}
+
 TEST_F(PagePainter, SectionPageBorderFollowsItsFrameBits) {
   struct Case {
     TVoPageFrame frame;
