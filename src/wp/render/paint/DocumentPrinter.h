@@ -43,6 +43,9 @@ public:
                  TVoPaintModes modes = TVoPaintModes{TVoPaintMode::vopInPaintForLumo});
 
   TVoRTFEnginePaint& Engine() noexcept { return FEngine; }
+  // The records written for the PDF engine: tagged output needs _LUMOParRun > 0 (and
+  // _PDFTag_MapNames for mapped tags) before the first page is painted.
+  TVoExportRecordWriter& Records() noexcept { return FEngine.OwnLinePainter().Painter().Records(); }
 
 private:
   TVoRTFEnginePaint FEngine;

@@ -112,6 +112,25 @@ TEST(DocumentPrinter, HeaderAndFooterLieInThePageMargins) {
   EXPECT_LT(footY, 792 - 36);
 }
 
+TEST(DocumentPrinter, StructureRecordsOnlyForATaggedRun) {
+  TVoRTFDataCollectionBase doc;
+  auto fonts = std::make_shared<gfx::FixedMetricsProvider>();
+  doc.RTFProps().SetFontProvider(fonts);
+  loadRtf(doc, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\header\\pard HEAD\\par}\\pard BODY\\par}");
+  TVoDocumentPrinter printer(doc, 72);
+  gfx::DeviceOptions o;
+  o.dpiX = o.dpiY = 72;
+  gfx::RecordingDevice plain(o, fonts.get());
+  printer.PaintPage(0, plain);
+  EXPECT_EQ(plain.text().find("CMT 3014"), std::string::npos);
+  printer.Records()._LUMOParRun = 1;
+  gfx::RecordingDevice tagged(o, fonts.get());
+  printer.PaintPage(0, tagged);
+  const std::string t = tagged.text();
+  EXPECT_NE(t.find("CMT 3014 id=0 parent=0 tag=Layout kind=12"), std::string::npos) << t;
+  EXPECT_NE(t.find("tag=P kind=8"), std::string::npos) << t;
+}
+
 std::string run(const std::string& cmd) {
   std::string out;
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
