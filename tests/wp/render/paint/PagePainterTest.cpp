@@ -145,6 +145,14 @@ TEST_F(PagePainter, PageIsMappedToTheDestinationResolution) {
   EXPECT_TRUE(has(t, "WINDOWEXT 816 1056"));
   EXPECT_TRUE(has(t, "VIEWPORTEXT 612 792")) << dc.text();
   EXPECT_DOUBLE_EQ(e.FCurrentStretchValue, 0.75);
+  // No resolution given: the device's, through its current mapping (here two units a pixel).
+  gfx::RecordingDevice mapped;
+  mapped.setMapMode(gfx::MapMode::anisotropic);
+  mapped.setWindowExt({2, 2});
+  mapped.setViewportExt({1, 1});
+  const TVoPaintPageView v = bodyView();
+  e.PaintRTFPage(-1, 0, 0, 0, 0, mapped, {}, 0, 0, -1, -1, {}, &v);
+  EXPECT_TRUE(has(mapped.lines(), "VIEWPORTEXT 1632 2112")) << mapped.text();
 }
 
 TEST_F(PagePainter, WatermarkHookOnlyForDesktopListPages) {
