@@ -61,11 +61,21 @@ void TVoSTDRTFBlockFormatter::Format(TVoRTFDataBlock& block, std::int32_t FromPa
   }
   for (TParagraph* p = block.FirstPar(); p; p = p->NextPar()) p->Number = 0;
   doc.RenumberText(block);
+  const std::int32_t pagesBefore = pages.GetPageCount();
   S = PassState{};
   RunPass(block, pages, false, false);
+  bool formattedHeights = false;
   if (S.HasKeepN && S.Ctx.has(TVoFormatOptionEx2::vofNewKeepNSupport)) {
     S = PassState{};
-    S.UseFormattedHeights = true;
+    S.UseFormattedHeights = formattedHeights = true;
+    RunPass(block, pages, false, false);
+  }
+  // Which page is the last decides its header and footer: once more when that moved.
+  if (block.Kind() == TVoPagePropertyKind::voIsBody && pages.GetPageCount() != pagesBefore &&
+      (doc.HasSpecialTextForLastPage(TVoPagePropertyKind::voIsHeader, 0) ||
+       doc.HasSpecialTextForLastPage(TVoPagePropertyKind::voIsFooter, 0))) {
+    S = PassState{};
+    S.UseFormattedHeights = formattedHeights;
     RunPass(block, pages, false, false);
   }
 }
@@ -137,6 +147,7 @@ void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList&
   rp.area_w = Rect(rp).w;
   if (first) FormatChain(first, rp);
   pages.SetPageCount(S.Touched + 1);
+  if (!special && S.Ctx.has(TVoFormatOption::vofCenterOnPageVert)) CenterPagesVertically();
   if (!special) NumberPages();
   pages.PassFinished();
   S.TextHeight = std::max(S.TextHeight, 0);
@@ -162,7 +173,10 @@ void TVoSTDRTFBlockFormatter::TouchPage(std::int32_t index) {
 TVoVirtPagePrintRect TVoSTDRTFBlockFormatter::Rect(const TReformatProp& rp) {
   IVoFormatPage& page = S.Pages->GetPages(rp.pagenr);
   if (rp.rectnr < 0 || rp.rectnr >= page.GetFreeRectCount()) return TVoVirtPagePrintRect{};
-  return page.GetFreeRect(rp.rectnr);
+  TVoVirtPagePrintRect r = page.GetFreeRect(rp.rectnr);
+  // A block laid out on its own starts at its frame's top: its height is its text's.
+  if (S.Special && rp.rectnr == 0) r.Y = 0;
+  return r;
 }
 
 std::int32_t TVoSTDRTFBlockFormatter::BottomLimit(const TReformatProp& rp) {
@@ -184,6 +198,7 @@ void TVoSTDRTFBlockFormatter::NextRectOrPage(TReformatProp& rp) {
 }
 
 void TVoSTDRTFBlockFormatter::NewPage(TReformatProp& rp) {
+  RepeatFootersBeforePageBreak(rp);
   IVoFormatPage& page = S.Pages->GetPages(rp.pagenr);
   if (rp.LastLinePage == rp.pagenr && rp.LastLineNr >= 0 && rp.LastLineNr < page.LineCount())
     page.LineRef(rp.LastLineNr).lineflags |= lf::lfBeforePageBreak;
@@ -240,8 +255,10 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
   }
   // Later pages are emptied again when the flow reaches them, with their repeated headers.
   S.Touched = std::max(point.touched, point.rp.pagenr);
-  for (ActiveTable* t : S.Tables)
+  for (ActiveTable* t : S.Tables) {
     std::erase_if(t->HeaderBottom, [&](const auto& e) { return e.first > S.Touched; });
+    std::erase_if(t->FooterPages, [&](std::int32_t p) { return p >= point.rp.pagenr; });
+  }
   FFootnoteNr = point.footnoteNr;
   rp = point.rp;
 }
@@ -627,6 +644,25 @@ bool TVoSTDRTFBlockFormatter::KeepWithNextMoves(TParagraph& par, TReformatProp& 
   if (rp.YOff + sum <= room) return false;
   st.IgnoreKeepN = true;
   return true;
+}
+
+void TVoSTDRTFBlockFormatter::CenterPagesVertically() {
+  for (std::int32_t i = 0; i < S.Pages->GetPageCount(); ++i) {
+    IVoFormatPage& page = S.Pages->GetPages(i);
+    const std::int32_t paper = page.PaperHeight();
+    if (paper <= 0 || page.LineCount() == 0) continue;
+    std::int32_t top = page.LineRef(0).Y, bottom = top;
+    for (std::int32_t k = 0; k < page.LineCount(); ++k) {
+      const TVoVirtPageImageLineRef& l = page.LineRef(k);
+      top = std::min(top, l.Y);
+      bottom = std::max(bottom, l.Y + l.h);
+    }
+    // The whole paper, not the text area: the block of content sits in its middle.
+    const std::int32_t dy = (paper + top - bottom) / 2 - top;
+    if (dy == 0) continue;
+    for (std::int32_t k = 0; k < page.LineCount(); ++k) page.LineRef(k).Y += dy;
+    page.MoveImages(dy);
+  }
 }
 
 void TVoSTDRTFBlockFormatter::NumberPages() {

@@ -92,7 +92,8 @@ private:
                            std::int32_t h, std::int32_t tybase, std::int32_t txoff, std::int32_t flags);
   void FormatTable(TParagraph& table, TReformatProp& rp);
   void LayoutTableRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t width,
-                       std::int32_t tableWTw, const std::vector<TParagraph*>& headers);
+                       std::int32_t tableWTw, const std::vector<TParagraph*>& headers,
+                       const std::vector<TParagraph*>& footers);
   // Lays out one row at rp (inactive: a header row repeated on a new page).
   void FormatRow(TParagraph& row, TParagraph& table, TReformatProp& rp, std::int32_t tableX, std::int32_t tableW,
                  std::int32_t tableWTw, bool inactive);
@@ -107,6 +108,8 @@ private:
   void SkipPagesWithoutRects(TReformatProp& rp);
   // On a new page inside a table: the header rows first, once per page.
   void RepeatHeadersOnNewPage(TReformatProp& rp);
+  // Before a page inside a table is left: the footer rows at its bottom, once per page.
+  void RepeatFootersBeforePageBreak(const TReformatProp& rp);
   void TouchPage(std::int32_t index);
   Rollback SavePoint(const TReformatProp& rp);
   void RollBack(const Rollback& point, TReformatProp& rp);
@@ -119,6 +122,7 @@ private:
 
   void SwitchSection(TParagraph& par);
   void NumberPages();
+  void CenterPagesVertically();
   TVoLineArea LineArea(const TParagraph& par, const TVoParLayout& lay, const TReformatProp& rp, bool firstLine);
   void StatusMsg(int code, const std::u16string& text);
 
@@ -133,6 +137,10 @@ private:
     const std::vector<TParagraph*>* Headers = nullptr;
     bool LayingOutHeader = false;                // the row being laid out is a header row
     std::vector<std::pair<std::int32_t, std::int32_t>> HeaderBottom;  // page → below its headers
+    std::vector<TParagraph*> Footers;            // repeated at the bottom of every page left
+    std::int32_t FooterHeight = 0;
+    bool LayingOutFooter = false;
+    std::vector<std::int32_t> FooterPages;       // pages that have their footer rows
   };
 
   // State of one pass; a block laid out on its own inside the body's pass saves and restores it.
@@ -152,6 +160,7 @@ private:
     std::int32_t TextHeight = 0;
     std::vector<ActiveTable*> Tables;  // observed; innermost last
     std::int32_t EmptyCellHeight = 0;  // an empty cell of the row being laid out takes this
+    bool RowMovesWhole = false;        // the page break is taken before a whole row
   };
   PassState S;
   std::int32_t FFootnoteNr = 0;

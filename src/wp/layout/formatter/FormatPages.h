@@ -67,6 +67,10 @@ public:
   }
   virtual std::int32_t GetImageRefCount() const { return 0; }
   virtual void SetImageRefCount(std::int32_t count) { (void)count; }
+  // The paper's height in pixels (0: not known) and a vertical move of the page's floating
+  // objects, for content centred on the paper.
+  virtual std::int32_t PaperHeight() const { return 0; }
+  virtual void MoveImages(std::int32_t dy) { (void)dy; }
   virtual TVoFormatPageState& State() = 0;
 };
 

@@ -31,6 +31,11 @@ void TVoSTDRTFBlockFormatter::FormatTable(TParagraph& table, TReformatProp& rp) 
   if (!ctx.has(TVoFormatOptionEx::vofNoTableHeaderRows))
     for (TParagraph* r = table.ChildPar(); r; r = r->NextPar())
       if (r->IsRow() && r->prop.has(paprIsHeader) && !r->prop.has(paprHidden)) headers.push_back(r);
+  std::vector<TParagraph*> footers;
+  if (!ctx.has(TVoFormatOptionEx::vofNoTableFooterRows))
+    for (TParagraph* r = table.ChildPar(); r; r = r->NextPar())
+      if (r->IsRow() && r->prop.has(paprIsFooter) && !r->prop.has(paprIsHeader) && !r->prop.has(paprHidden))
+        footers.push_back(r);
 
   const bool newPage = table.prop.has(paprNewPage) || (table.ChildPar() && table.ChildPar()->prop.has(paprNewPage));
   if (newPage && S.TableDepth == 0 && !ctx.has(TVoFormatOptionEx2::vofIgnoreHardPagebreaks) && !AtTop(rp))
@@ -81,7 +86,7 @@ void TVoSTDRTFBlockFormatter::FormatTable(TParagraph& table, TReformatProp& rp) 
   const bool startedAtTop = AtTop(rp);
   const Rollback tableStart = SavePoint(rp);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    LayoutTableRows(table, rp, tableX, width, tableWTw, headers);
+    LayoutTableRows(table, rp, tableX, width, tableWTw, headers, footers);
     const std::int32_t pages = rp.pagenr - tableStart.rp.pagenr;
     const bool alwaysNewPage = ctx.has(TVoFormatOptionEx::voKeepTogetherAlwaysNewPage);
     if (attempt > 0 || !keep || startedAtTop || !(pages > 1 || (pages == 1 && alwaysNewPage))) break;
@@ -92,7 +97,8 @@ void TVoSTDRTFBlockFormatter::FormatTable(TParagraph& table, TReformatProp& rp) 
 
 void TVoSTDRTFBlockFormatter::LayoutTableRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX,
                                               std::int32_t width, std::int32_t tableWTw,
-                                              const std::vector<TParagraph*>& headers) {
+                                              const std::vector<TParagraph*>& headers,
+                                              const std::vector<TParagraph*>& footers) {
   const std::int32_t startPage = rp.pagenr, startY = rp.YOff;
 
   // One table record per page the table touches.
@@ -125,6 +131,19 @@ void TVoSTDRTFBlockFormatter::LayoutTableRows(TParagraph& table, TReformatProp& 
   active.W = width;
   active.WTw = tableWTw;
   active.Headers = &headers;
+  active.Footers = footers;
+  const std::int32_t outerFooterHeight = rp.footerheight;
+  if (!footers.empty()) {
+    // Measured where they stand now, then taken back: the data rows leave room for them.
+    TReformatProp mrp = rp;
+    mrp.footerheight = -100000;
+    const Rollback m = SavePoint(mrp);
+    for (TParagraph* f : footers) FormatRow(*f, table, mrp, tableX, width, tableWTw, true);
+    active.FooterHeight = mrp.pagenr == rp.pagenr ? mrp.YOff - rp.YOff : Rect(rp).maxh / 2;
+    RollBack(m, mrp);
+    rp.footerheight = std::max(outerFooterHeight, 0) + active.FooterHeight;
+  }
+  active.Area.footerheight = -100000;
   S.Tables.push_back(&active);
   struct Pop {
     std::vector<ActiveTable*>& v;
@@ -132,6 +151,7 @@ void TVoSTDRTFBlockFormatter::LayoutTableRows(TParagraph& table, TReformatProp& 
   } pop{S.Tables};
 
   for (TParagraph* row = table.ChildPar(); row; row = row->NextPar()) {
+    if (std::find(footers.begin(), footers.end(), row) != footers.end()) continue;
     active.LayingOutHeader = std::find(headers.begin(), headers.end(), row) != headers.end();
     if (!row->IsRow()) {
       // Text standing directly in a table is laid out at the table's place.
@@ -150,6 +170,12 @@ void TVoSTDRTFBlockFormatter::LayoutTableRows(TParagraph& table, TReformatProp& 
       openRecord(0);
     }
   }
+  // The footer rows close the table where it ends.
+  rp.footerheight = outerFooterHeight;
+  active.LayingOutHeader = false;
+  active.LayingOutFooter = true;
+  for (TParagraph* f : footers) FormatRow(*f, table, rp, tableX, width, tableWTw, false);
+  active.LayingOutFooter = false;
   closeRecord(Rect(rp).Y + rp.YOff);
   table.FFormattedHeight = rp.pagenr == startPage ? rp.YOff - startY : Rect(rp).maxh;
   table.pagenr = startPage - S.Pages->GetPages(startPage).State().FPagenrOffset;
@@ -177,6 +203,27 @@ void TVoSTDRTFBlockFormatter::RepeatHeadersOnNewPage(TReformatProp& rp) {
   rp.pagenr = hrp.pagenr;
   rp.YOff = hrp.YOff;
   t.HeaderBottom.emplace_back(rp.pagenr, rp.YOff);
+}
+
+void TVoSTDRTFBlockFormatter::RepeatFootersBeforePageBreak(const TReformatProp& rp) {
+  if (S.Tables.empty()) return;
+  ActiveTable& t = *S.Tables.back();
+  if (t.Footers.empty() || t.LayingOutFooter || t.LayingOutHeader) return;
+  if (std::find(t.FooterPages.begin(), t.FooterPages.end(), rp.pagenr) != t.FooterPages.end()) return;
+  t.FooterPages.push_back(rp.pagenr);
+  TReformatProp frp = t.Area;
+  frp.pagenr = rp.pagenr;
+  frp.rectnr = rp.rectnr;
+  const std::int32_t bottom = Rect(frp).maxh - t.FooterHeight;
+  // Below the rows when the break comes before a whole row; at the bottom when asked, or when
+  // a row breaks inside (its cells stop above the room kept for the footer).
+  const bool atBottom = S.Ctx.has(TVoFormatOptionEx2::vofAlignTableFootersAtBottom) || !S.RowMovesWhole;
+  frp.YOff = atBottom ? bottom : std::min(rp.YOff, bottom);
+  frp.LastLinePage = -1;
+  frp.LastLineNr = -1;
+  t.LayingOutFooter = true;
+  for (TParagraph* f : t.Footers) FormatRow(*f, *t.Table, frp, t.X, t.W, t.WTw, true);
+  t.LayingOutFooter = false;
 }
 
 void TVoSTDRTFBlockFormatter::RepeatHeaderRows(TParagraph& table, TReformatProp& rp, std::int32_t tableX,
@@ -341,7 +388,9 @@ void TVoSTDRTFBlockFormatter::FormatRow(TParagraph& row, TParagraph& table, TRef
       for (const CellRun& r : runs) anyFirstMoved = anyFirstMoved || r.firstLineOnNewPage;
       if (keepRow || anyFirstMoved) {
         RollBack(point, rp);
-        NewPage(rp);  // repeats the header rows
+        S.RowMovesWhole = true;
+        NewPage(rp);  // footer rows below the page's last row, header rows on the new page
+        S.RowMovesWhole = false;
         continue;
       }
     }

@@ -55,6 +55,11 @@ void TVoVirtPageFormatPage::AddImage(TVoTextObj& obj, std::int32_t x, std::int32
   }
 }
 
+void TVoVirtPageFormatPage::MoveImages(std::int32_t dy) {
+  for (std::int32_t i = 0; i < FPage->GetImageRefCount(); ++i)
+    if (const TVoVirtPageImage* img = FPage->GetImageRef(i)) FPage->MoveImage(img->textobj, img->x, img->y + dy);
+}
+
 void TVoVirtPageFormatPage::ResetState(std::int32_t sectionID) {
   FState = TVoFormatPageState{};
   FState.FPageSectionID = sectionID;

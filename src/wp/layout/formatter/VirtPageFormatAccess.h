@@ -42,6 +42,8 @@ public:
   void AddImage(TVoTextObj& obj, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
   std::int32_t GetImageRefCount() const override { return FPage->GetImageRefCount(); }
   void SetImageRefCount(std::int32_t count) override { FPage->SetImageRefCount(count); }
+  std::int32_t PaperHeight() const override { return FPage->FHeight; }
+  void MoveImages(std::int32_t dy) override;
   TVoFormatPageState& State() override { return FState; }
 
 private:

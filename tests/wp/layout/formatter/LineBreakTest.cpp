@@ -214,3 +214,21 @@ TEST_F(FormatterFixture, OneParagraphLaidOutWithAGivenFlowState) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, SoftHyphenPointBreaksWithADrawnHyphen) {
+  Source.Body.G.W = 60;
+  TParagraph& p = AddPar(u"abcdefgh");
+  p.AddFlagAttr(4, 1, kCharFlagHyphenPoint);  // may break before "e"
+  Format();
+  EXPECT_EQ(LineTexts(p), (std::vector<std::string>{"abcdef", "gh"}));  // hyphenation off
+  Doc.FFormatOptions.include(TVoFormatOption::voUseHyphenation);
+  Format();
+  EXPECT_EQ(LineTexts(p), (std::vector<std::string>{"abcd", "efgh"}));
+  EXPECT_TRUE(Pages().Page(0).Lines[0].lineflags & lf::lfHyphenEnd);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest

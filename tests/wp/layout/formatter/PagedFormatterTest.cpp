@@ -54,3 +54,67 @@ TEST_F(PagedFormatterTest, HeaderAndFooterFramesFromTheCorpus) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(PagedFormatterTest, ContentCentredOnTheWholePaper) {
+  // Letter paper is 1056 px high at 96 dpi; two lines of 20 px sit at (1056 - 40) / 2.
+  Doc.GetSectionProps(0).SetPageWH(12240, 15840, 1440, 1440, 1440, 1440);
+  Doc.FFormatOptions.include(TVoFormatOption::vofCenterOnPageVert);
+  AddPar(u"a");
+  AddPar(u"b");
+  Paged.Format(*Body);
+  const TVoVirtPage& p0 = *PagesOf(*Body).Page(0);
+  ASSERT_EQ(p0.LineCount(), 2);
+  EXPECT_EQ(p0.Line(0)->Y, 508);
+  EXPECT_EQ(p0.Line(1)->Y, 528);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(PagedFormatterTest, LastPageFooterOnlyOnTheLastPage) {
+  Doc.GetSectionProps(0).SetPageWH(12240, 15840, 1440, 1440, 1440, 1440);
+  TVoRTFDataBlock& footer = Doc.Append(TVoPagePropertyKind::voIsFooter, TVoPagePropertyRange::voraOnLastPage);
+  footer.EnsureFirstPar()->SetText(u"the end");
+  for (int i = 0; i < 50; ++i) AddPar(u"line");
+  Paged.Format(*Body);
+  TVoVirtPageList& pages = PagesOf(*Body);
+  ASSERT_EQ(pages.GetPageCount(), 2);
+  auto shows = [&](int i) {
+    const TVoVirtPage& p = *pages.Page(i);
+    for (int k = 0; k < p.RTFDataCount(); ++k)
+      if (p.GetRTFData(k)->RTFData == &footer) return true;
+    return false;
+  };
+  EXPECT_FALSE(shows(0));
+  EXPECT_TRUE(shows(1));
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(PagedFormatterTest, HeaderHeightIsItsTextAlone) {
+  TVoRTFDataBlock& header = Doc.Append(TVoPagePropertyKind::voIsHeader, TVoPagePropertyRange::voraOnAllPages);
+  header.EnsureFirstPar()->SetText(u"head");
+  TVoSpecialReformatParams p;
+  p.WidthTW = 12240;
+  p.HeightTW = 15840;
+  p.marginleft = p.marginright = 1440;
+  p.margintop = p.marginbottom = 1440;
+  EXPECT_EQ(Paged.Formatter.ReformatSpecial(header, p), 20);
+  const TVoVirtPage& own = *PagesOf(header).Page(0);
+  ASSERT_EQ(own.LineCount(), 1);
+  EXPECT_EQ(own.Line(0)->Y, 0);
+  EXPECT_EQ(own.Line(0)->x, 96);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest

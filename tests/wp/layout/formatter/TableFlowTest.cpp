@@ -229,3 +229,38 @@ TEST_F(TableFlowTest, EmptyCellTakesTheLowestDefaultHeightOfTheRow) {
 
 }  // namespace
 }  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(TableFlowTest, FooterRowsCloseEveryPageTheTableSpans) {
+  LoadRtf(TableRtf(8, false));
+  TParagraph* table = Table();
+  ASSERT_NE(table, nullptr);
+  TParagraph* footer = table->get_Rows(7);
+  ASSERT_NE(footer, nullptr);
+  footer->prop.include(paprIsFooter);
+  Format();
+  ASSERT_GE(Pages().GetPageCount(), 2);
+  // Page 0: three rows (63 px) leave no room for a fourth above the 21 px footer room; the
+  // footer row follows them, inactive.
+  const TVoVirtPageImageLineRef* repeated = nullptr;
+  for (const auto& l : Pages().Page(0).Lines)
+    if (l.Par == footer) repeated = &l;
+  ASSERT_NE(repeated, nullptr);
+  EXPECT_EQ(repeated->Y, 63);
+  EXPECT_TRUE(repeated->lineflags & lf::lfInactive);
+  // The table's end: the footer row once more, active, after the last data row.
+  FakePage& last = Pages().Page(Pages().GetPageCount() - 1);
+  const TVoVirtPageImageLineRef* closing = nullptr;
+  for (const auto& l : last.Lines)
+    if (l.Par == footer) closing = &l;
+  ASSERT_NE(closing, nullptr);
+  EXPECT_FALSE(closing->lineflags & lf::lfInactive);
+  TParagraph* row6 = table->get_Rows(6);
+  EXPECT_EQ(row6->ChildPar()->Lines[0].PageNum, Pages().GetPageCount() - 1);
+  EXPECT_LT(row6->ChildPar()->Lines[0].PageLineNr, footer->ChildPar()->Lines[0].PageLineNr);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
