@@ -55,17 +55,7 @@ TVoRTFEngineBasis::TVoRTFEngineBasis(TVoRTFDataCollectionBase& document) : FFore
 TVoRTFEngineBasis::~TVoRTFEngineBasis() { unbind(); }
 
 void TVoRTFEngineBasis::StandardFormat(TVoRTFDataBlock& Block, bool Special) {
-  if (!FStdFormatter) {
-    FStdFormatter = std::make_unique<TVoPagedFormatter>(*this);
-    // A header or footer laid out for a page takes its side margins; the page's top and bottom
-    // margins are the body's, not part of the frame's height.
-    FStdFormatter->Source.SetReformatSpecial([f = FStdFormatter.get()](TVoRTFDataBlock& b,
-                                                                       const TVoSpecialReformatParams& params) {
-      TVoSpecialReformatParams p = params;
-      p.margintop = p.marginbottom = 0;
-      return f->Formatter.ReformatSpecial(b, p);
-    });
-  }
+  if (!FStdFormatter) FStdFormatter = std::make_unique<TVoPagedFormatter>(*this);
   FStdFormatter->Source.PrintHeaderFooter = FPrintParameter.FPrintHeaderFooter;
   if (!Special) {
     FStdFormatter->Format(Block);
