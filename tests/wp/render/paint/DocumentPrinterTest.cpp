@@ -14,10 +14,10 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace folion::wp {
 namespace {
@@ -141,39 +141,50 @@ std::string run(const std::string& cmd) {
 }
 
 TEST(DocumentPrinter, CorpusRtfBecomesAPdfWhoseTextIsExtracted) {
-  const std::string path = "../shared/corpus/rtf/docsharp-Headers_and_footers.rtf";
-  ASSERT_TRUE(std::filesystem::exists(path)) << path;
-  TVoRTFDataCollectionBase doc;
-  loadRtf(doc, platform::readFile(path), u"docsharp-Headers_and_footers.rtf");
-  TVoDocumentPrinter printer(doc, 72);
-  const std::int32_t pages = printer.PageCount();
-  ASSERT_GE(pages, 1);
-  const auto pdf = (std::filesystem::temp_directory_path() / "folion-engine-corpus.pdf").string();
-  auto fonts = doc.RTFProps().FontCache().Provider();
-  const auto sizeOf = [&](std::int32_t i) {
-    const TVoPaperSize p = printer.PaperSize(i);
-    return gfx::Size{p.WidthTw / 20, p.HeightTw / 20};
+  struct Case {
+    const char* file;
+    std::vector<std::string> words;  // each must come out of the PDF
   };
-  {
-    gfx::DeviceOptions o;
-    o.kind = gfx::DeviceKind::pdfEngine;
-    o.dpiX = o.dpiY = 72;
-    o.size = sizeOf(0);
-    auto dc = gfx::CairoDevice::createPdf(pdf, o, fonts.get());
-    for (std::int32_t i = 0; i < pages; ++i) {
-      if (i > 0) dc->newPage(sizeOf(i));
-      ASSERT_TRUE(printer.PaintPage(i, *dc));
+  const Case cases[] = {
+      {"docsharp-Headers_and_footers.rtf", {"Section 1", "Page 2", "Header 1", "Footer 3"}},
+      {"docsharp-Footnotes_and_endnotes_2.rtf", {"First paragraph", "Footnote"}},
+      {"pandoc-tables.rtf", {"Simple table", "Centered", "Right"}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string("../shared/corpus/rtf/") + c.file;
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    TVoRTFDataCollectionBase doc;
+    const std::string name = c.file;
+    loadRtf(doc, platform::readFile(path), std::u16string(name.begin(), name.end()));
+    TVoDocumentPrinter printer(doc, 72);
+    const std::int32_t pages = printer.PageCount();
+    ASSERT_GE(pages, 1) << c.file;
+    const auto pdf = (std::filesystem::temp_directory_path() / "folion-engine-corpus.pdf").string();
+    auto fonts = doc.RTFProps().FontCache().Provider();
+    const auto sizeOf = [&](std::int32_t i) {
+      const TVoPaperSize p = printer.PaperSize(i);
+      return gfx::Size{p.WidthTw / 20, p.HeightTw / 20};
+    };
+    {
+      gfx::DeviceOptions o;
+      o.kind = gfx::DeviceKind::pdfEngine;
+      o.dpiX = o.dpiY = 72;
+      o.size = sizeOf(0);
+      auto dc = gfx::CairoDevice::createPdf(pdf, o, fonts.get());
+      for (std::int32_t i = 0; i < pages; ++i) {
+        if (i > 0) dc->newPage(sizeOf(i));
+        ASSERT_TRUE(printer.PaintPage(i, *dc));
+      }
+      ASSERT_TRUE(dc->finish()) << dc->error();
     }
-    ASSERT_TRUE(dc->finish()) << dc->error();
+    const std::string text = run("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    for (const std::string& w : c.words) EXPECT_NE(text.find(w), std::string::npos) << c.file << ": " << w << "\n" << text;
+    const std::string info = run("pdfinfo '" + pdf + "' 2>/dev/null");
+    const auto at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << c.file;
+    EXPECT_EQ(std::stoi(info.substr(at + 6)), pages) << c.file;
+    std::filesystem::remove(pdf);
   }
-  const std::string text = run("pdftotext -layout '" + pdf + "' - 2>/dev/null");
-  EXPECT_NE(text.find("Section 1"), std::string::npos) << text;
-  EXPECT_NE(text.find("Page 2"), std::string::npos) << text;
-  EXPECT_NE(text.find("Header"), std::string::npos) << text;
-  EXPECT_NE(text.find("Footer"), std::string::npos) << text;
-  const std::string info = run("pdfinfo '" + pdf + "' 2>/dev/null");
-  EXPECT_NE(info.find("Pages:"), std::string::npos);
-  if (!std::getenv("FOLION_KEEP_PDF")) std::filesystem::remove(pdf);
 }
 
 }  // namespace
