@@ -61,18 +61,53 @@ void TVoRTFEngineEdit::InitializePaintPagesFrom(const std::vector<TVoPageGeometr
   const std::int32_t S = ScreenPixelsPerInch();
   const TVoPageGeometry fallback = DefaultPageGeometry();
   const std::int32_t multiple = std::max(PageMultiplicator, 1);
-  for (std::int32_t i = first;; ++i) {
-    const bool real = i < last;
+  // The sequence of the desktop: document pages with the host's pages placed by their rules.
+  struct Slot {
+    std::int32_t index = -1;  // page of `pages`, -1 for a host or padding page
+    const TVoExternPageRef* host = nullptr;
+  };
+  std::vector<Slot> slots;
+  const auto hostsWith = [&](TVoExternPageRule rule, std::int32_t position, auto&& add) {
+    for (const TVoExternPageRef& r : FExternPageRefs)
+      if (r.Rule == rule && (position < 0 || r.Position == position)) add(r);
+  };
+  const auto addHost = [&](const TVoExternPageRef& r) { slots.push_back({-1, &r}); };
+  hostsWith(TVoExternPageRule::voepBeforeFirst, -1, addHost);
+  for (std::int32_t i = first; i < last; ++i) {
+    hostsWith(TVoExternPageRule::voepBeforePage, i + 1, addHost);
+    slots.push_back({i, nullptr});
+    hostsWith(TVoExternPageRule::voepAfterPage, i + 1, addHost);
+  }
+  hostsWith(TVoExternPageRule::voepAfterLast, -1, addHost);
+  hostsWith(TVoExternPageRule::voepAtPosition, -1, [&](const TVoExternPageRef& r) {
+    const auto at = static_cast<std::size_t>(std::clamp<std::int32_t>(r.Position, 0, static_cast<std::int32_t>(slots.size())));
+    slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(at), Slot{-1, &r});
+  });
+  const TVoExternPageRef* onEvery = nullptr;
+  hostsWith(TVoExternPageRule::voepOnEveryPage, -1, [&](const TVoExternPageRef& r) { onEvery = &r; });
+
+  for (std::size_t k = 0;; ++k) {
+    const bool listed = k < slots.size();
     const std::int32_t shown = static_cast<std::int32_t>(_PaintPages.size());
-    if (!real && shown >= PageMinCount && shown % multiple == 0) break;
+    if (!listed && shown >= PageMinCount && shown % multiple == 0) break;
     if (PageMaxCount > 0 && shown >= PageMaxCount) {
-      PageOverflow = real;
+      PageOverflow = listed;
       break;
     }
-    const TVoPageGeometry& g = real ? pages[static_cast<std::size_t>(i)] : fallback;
+    const Slot slot = listed ? slots[k] : Slot{};
+    const bool real = slot.index >= 0;
+    TVoPageGeometry g = real ? pages[static_cast<std::size_t>(slot.index)] : fallback;
     TVoRTFEnginePaintPages p;
-    p.RTFPageNr = real ? i + 1 : 0;
+    p.RTFPageNr = real ? slot.index + 1 : 0;
     p.Color = FPaperColor;
+    if (const TVoExternPageRef* host = slot.host ? slot.host : (real ? onEvery : nullptr)) {
+      p.ExternPageRef = host->Ref;
+      p.DontFreeExternPageRef = host->DontFree;
+      if (!real && host->WidthTw > 0 && host->HeightTw > 0) {
+        g.WidthTw = host->WidthTw;
+        g.HeightTw = host->HeightTw;
+      }
+    }
     std::int32_t w = g.WidthTw, h = g.HeightTw, ml = g.MarginLeftTw, mt = g.MarginTopTw, mr = g.MarginRightTw,
                  mb = g.MarginBottomTw;
     if (OnInitPage) OnInitPage(*this, shown, p.RTFPageNr, p.ExternPageRef, p.WatermarkRef, p.Color, w, h, ml, mt, mr, mb);

@@ -24,6 +24,24 @@ struct TVoPageGeometry {
   std::int32_t YPixelsPerInch = 96;  // the page's resolution
 };
 
+// Where a page the host supplies goes on the desktop.
+enum class TVoExternPageRule : std::uint8_t {
+  voepBeforeFirst = 1,
+  voepAfterLast = 2,
+  voepAtPosition = 3,   // Position: the desktop index (0-based)
+  voepBeforePage = 4,   // Position: the document page (one-based)
+  voepAfterPage = 5,
+  voepOnEveryPage = 6,  // painted on every document page (OnPaintExternPage)
+};
+
+struct TVoExternPageRef {
+  void* Ref = nullptr;  // the host's page object, observed
+  TVoExternPageRule Rule = TVoExternPageRule::voepAfterLast;
+  std::int32_t Position = 0;
+  std::int32_t WidthTw = 0, HeightTw = 0;  // 0: the document's default page
+  bool DontFree = false;
+};
+
 // Where a desktop point lies: the desktop page and the layout pixel of that page.
 struct TVoDesktopHit {
   std::int32_t PaintPageNr = -1;
@@ -61,6 +79,8 @@ public:
   // Scroll position of the window on the desktop.
   std::int32_t F_LeftOffset = 0, F_TopOffset = 0;
   std::vector<TVoRTFEnginePaintPages> _PaintPages;
+  // Pages the host supplies, placed by their rules when the desktop list is built.
+  std::vector<TVoExternPageRef> FExternPageRefs;
 
   // Called per desktop page with sizes in twips; may attach a watermark, replace the page by a
   // host page or change its colour and size.

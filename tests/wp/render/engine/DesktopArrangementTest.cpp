@@ -172,6 +172,26 @@ TEST_F(DesktopArrangement, RowsFillAsPagesFitAndAreCentred) {
   EXPECT_EQ(e.FDeskWidth, e._PaintPages[2].Right + 10);
 }
 
+TEST_F(DesktopArrangement, HostPagesGoWhereTheirRulesSay) {
+  using R = TVoExternPageRule;
+  int a = 0, b = 0, c = 0, d = 0, f = 0, every = 0;
+  TVoRTFEngineEdit e;
+  e.FExternPageRefs = {{&a, R::voepAfterLast}, {&b, R::voepBeforeFirst},   {&c, R::voepBeforePage, 2},
+                       {&d, R::voepAfterPage, 1}, {&f, R::voepAtPosition, 0}, {&every, R::voepOnEveryPage}};
+  e.FExternPageRefs[0].WidthTw = 2880;
+  e.FExternPageRefs[0].HeightTw = 1440;
+  e.InitializePaintPagesFrom(letterPages(2));
+  std::string order;
+  for (const auto& p : e._PaintPages) {
+    const void* r = p.ExternPageRef;
+    order += r == &a ? "a" : r == &b ? "b" : r == &c ? "c" : r == &d ? "d" : r == &f ? "f" : "";
+    order += p.RTFPageNr > 0 ? std::to_string(p.RTFPageNr) + (r == &every ? "*" : "") : "";
+    order += " ";
+  }
+  EXPECT_EQ(order, "f b 1* d c 2* a ");
+  EXPECT_EQ(e._PaintPages.back().Width, 192) << "a host page may bring its own size";
+}
+
 TEST_F(DesktopArrangement, PageCountRulesAndHostHook) {
   TVoRTFEngineEdit e;
   e.PageMultiplicator = 2;
