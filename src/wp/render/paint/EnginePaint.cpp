@@ -149,11 +149,13 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
                                      std::int32_t DestXRes, std::int32_t DestYRes, std::int32_t ClipY,
                                      std::int32_t ClipH, TVoPaintPageModes PaintPageMode,
                                      const TVoPaintPageView* rtfpage) {
-  const TVoRTFEnginePaintPages* dpage = nullptr;
+  // A copy: hooks may rebuild the desktop list while the page is painted.
+  std::optional<TVoRTFEnginePaintPages> dcopy;
   if (rtfpage == nullptr) {
     if (PaintPageNr < 0 || PaintPageNr >= static_cast<std::int32_t>(_PaintPages.size())) return false;
-    dpage = &_PaintPages[static_cast<std::size_t>(PaintPageNr)];
+    dcopy = _PaintPages[static_cast<std::size_t>(PaintPageNr)];
   }
+  const TVoRTFEnginePaintPages* dpage = dcopy ? &*dcopy : nullptr;
 
   // 1. Enter; everything here is put back on every way out, also when a hook raises.
   const bool wasLocked = FPaintState.contains(TVoPaintStateFlag::voLocked);
@@ -202,8 +204,10 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
     }
     if (ph <= 0) {
       std::int32_t h = dpage->Height;
-      if (PaintPageMode.contains(PM::voUseTextHeight) && dpage->RTFTextHeight > 0) h = dpage->RTFTextHeight - dpage->MarginTop;
-      else if (run.desktop && PaintPageMode.contains(PM::voNoYMargins)) h -= dpage->MarginTop + dpage->MarginBottom;
+      const bool noY = run.desktop && PaintPageMode.contains(PM::voNoYMargins);
+      if (PaintPageMode.contains(PM::voUseTextHeight) && dpage->RTFTextHeight > 0)
+        h = dpage->RTFTextHeight - (noY ? dpage->MarginTop : 0);
+      else if (noY) h -= dpage->MarginTop + dpage->MarginBottom;
       ph = voConvertRes(h, S, run.yres);
     }
   }

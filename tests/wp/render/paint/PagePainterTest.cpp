@@ -177,6 +177,15 @@ TEST_F(PagePainter, WatermarkHookOnlyForDesktopListPages) {
   e.PaintRTFPage(0, 5, 5, 0, 0, dc, {M::vopNoWatermarks}, 96, 96, -1, -1, {});
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(e.PaintRTFPage(7, 0, 0, 0, 0, dc, {}, 96, 96, -1, -1, {})) << "index outside the list";
+  // A hook that rebuilds the desktop list while the page is painted leaves the page intact.
+  e.OnPaintWatermark = [&](TVoRTFEnginePaint&, gfx::Device&, const gfx::Rect&, std::int32_t, std::int32_t, void*,
+                           std::int32_t, std::int32_t, double, TVoPaintModes) {
+    e._PaintPages.clear();
+    e._PaintPages.shrink_to_fit();
+  };
+  painter.log.clear();
+  EXPECT_TRUE(e.PaintRTFPage(0, 5, 5, 0, 0, dc, {}, 96, 96, -1, -1, {}));
+  EXPECT_TRUE(has(painter.log, "line body 96,100"));
 }
 
 TEST_F(PagePainter, HeaderImagesShownWithTheHeaderOnlyWhenAsked) {
