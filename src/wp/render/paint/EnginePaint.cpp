@@ -237,11 +237,21 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
   paintPageBreakLine(run);    // 10
   paintSectionBackground(run);  // 11
   paintGrid(run);             // 12
+  // 13. Two passes: the images first, and the text kept off them.
+  const bool twoPass = PaintMode.contains(M::vopPaintAllParBackground);
+  if (twoPass) {
+    paintImages(run, *run.view, true, 0, 0);
+    paintImages(run, *run.view, false, 0, 0);
+    if (!PaintMode.contains(M::vopNoImages))
+      for (const TVoVirtPageImage& img : run.view->Images)
+        if (!img.Mode.contains(TVoVirtPageImageMode::voImagePositionedAsChar))
+          DestCanvas.excludeClipRect({img.x, img.y, img.x + img.w, img.y + img.h});
+  }
   paintPrintRects(run);       // 14
   paintFrames(run, true, false);  // 15
-  paintImages(run, *run.view, true, 0, 0);
+  if (!twoPass) paintImages(run, *run.view, true, 0, 0);
   paintBodyLines(run);    // 16
-  if (!isHeaderOrFooter(run.view->Owner)) paintImages(run, *run.view, false, 0, 0);  // 17
+  if (!twoPass && !isHeaderOrFooter(run.view->Owner)) paintImages(run, *run.view, false, 0, 0);  // 17
   paintFrames(run, true, true);
   paintFrames(run, false, false);
   paintPageBorder(run);   // 19

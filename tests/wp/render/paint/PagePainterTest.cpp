@@ -90,6 +90,19 @@ TEST_F(PagePainter, StagesRunInOrderAndFramesLieWhereThePageSays) {
   EXPECT_EQ(dc.saveLevel(), 0);
 }
 
+TEST_F(PagePainter, TwoPassModePaintsImagesFirstAndKeepsTextOffThem) {
+  gfx::RecordingDevice dc;
+  paint(dc, {M::vopPaintAllParBackground});
+  ASSERT_GE(painter.log.size(), 3u);
+  EXPECT_EQ(painter.log[0], "image 10,20 w=1");
+  EXPECT_EQ(painter.log[1], "image 30,40 w=2");
+  EXPECT_EQ(std::count_if(painter.log.begin(), painter.log.end(),
+                          [](const std::string& s) { return s.rfind("image", 0) == 0; }),
+            2)
+      << "each image once";
+  EXPECT_TRUE(has(dc.lines(), "CLIP 0 0 816 1056 rects=")) << dc.text();
+}
+
 TEST_F(PagePainter, HeaderFooterAndFootnotesFollowThePaintModes) {
   gfx::RecordingDevice dc;
   paint(dc, {M::vopNoHeaderFooter});
