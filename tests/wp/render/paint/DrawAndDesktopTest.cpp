@@ -89,6 +89,21 @@ TEST_F(LoadedEngine, DrawIntoASmallAreaReturnsTheLastWholeLine) {
   EXPECT_EQ(texts(dc2).find("One"), std::string::npos);
 }
 
+TEST_F(LoadedEngine, DesktopZoomScalesThePages) {
+  const std::int32_t old = TVoScreenResolution::Get();
+  TVoScreenResolution::Set(96);
+  load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw12240\\paperh15840\\pard\\f0\\fs24 Half size\\par}");
+  e.FLayoutMode = TVoLayoutMode::volayLayout;
+  e.SetZooming(50);
+  gfx::RecordingDevice dc;
+  e.PaintDesktop(dc, 900, 700, {});
+  EXPECT_DOUBLE_EQ(e.FDesktopCurrentZoom, 0.5);
+  ASSERT_EQ(e._PaintPages.size(), 1u);
+  EXPECT_EQ(e._PaintPages[0].Right - e._PaintPages[0].Left, 408);
+  EXPECT_NE(dc.text().find("VIEWPORTEXT 408 528"), std::string::npos) << dc.text().substr(0, 3000);
+  TVoScreenResolution::Set(old);
+}
+
 TEST_F(LoadedEngine, DesktopPaintsVisiblePagesWithFrames) {
   const std::int32_t old = TVoScreenResolution::Get();
   TVoScreenResolution::Set(96);
