@@ -336,6 +336,7 @@ std::int32_t TVoRTFEngineEdit::ReorderPaintPages() {
   FDeskHeight = deskH + gapY;
 
   // 7. Tell the host the arrangement changed.
+  AfterReorder();
   if (OnAfterReorder) OnAfterReorder(*this);
   return FDeskHeight;
 }

@@ -112,6 +112,8 @@ public:
 protected:
   // The default page of the document (section 0) in twips.
   TVoPageGeometry DefaultPageGeometry();
+  // The arrangement changed (after OnAfterReorder).
+  virtual void AfterReorder() {}
   // The laid-out pages of the displayed block; none here (the paint engine reads its pages).
   virtual std::vector<TVoPageGeometry> PageGeometries() { return {}; }
 };

@@ -79,8 +79,9 @@ TVoRTFEnginePaint::TVoRTFEnginePaint(TVoRTFDataCollectionBase& document) : TVoRT
 void TVoRTFEnginePaint::ReformatAll(bool InitializeAll, bool SpellcheckAll,
                                     const TVoReformatProcedure& ReformatProcedure) {
   TVoRTFEngineEdit::ReformatAll(InitializeAll, SpellcheckAll, ReformatProcedure);
-  // The desktop list describes the pages before this pass.
+  // The desktop list and its buffer describe the pages before this pass.
   FPaintState.include(TVoPaintStateFlag::voNotInitialized);
+  InvalidateDoubleBuffer();
 }
 
 void TVoRTFEnginePaint::syncLinePainter() {

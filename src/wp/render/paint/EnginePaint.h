@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -97,6 +98,12 @@ public:
   std::int32_t _FootNoteLineHeight = 0;  // twips; negative = no separator
   std::int32_t _FootNoteLineOffsetLeft = 0, _FootNoteLineOffsetRight = 0;  // twips
   std::int32_t FHooverPage = -1;
+  // The desktop double buffer and the desktop position it starts at; valid until the next
+  // arrangement, layout or change of what is shown.
+  std::unique_ptr<platform::gfx::Device> dbuffer;
+  std::int32_t dbuffer_xoff = 0, dbuffer_yoff = 0;
+  bool FNoDoubleBuffer = false;  // the engine's own switch
+  void InvalidateDoubleBuffer() noexcept { FBufferValid = false; }
   std::string FVersionText = "Folion 1";  // carried by the page start record
   double FGridStepCm = 1.0;               // the measuring grid (vopPaintHGrid, vopPaintVGrid)
 
@@ -132,6 +139,11 @@ public:
 
 protected:
   std::vector<TVoPageGeometry> PageGeometries() override;
+  void AfterReorder() override { InvalidateDoubleBuffer(); }
+  void RequestRepaint() override {
+    InvalidateDoubleBuffer();
+    TVoRTFEngineEdit::RequestRepaint();
+  }
 
 private:
   struct PageRun;
@@ -154,6 +166,9 @@ private:
   void paintFootnoteSeparator(PageRun& run, const TVoVirtPageRTFDataFrame_Record& frame);
   void paintImages(PageRun& run, const TVoPaintPageView& page, bool under, std::int32_t dx, std::int32_t dy);
   void paintPageBorder(PageRun& run);
+  // Background, pages and their frames of the desktop area at the scroll position.
+  void paintDesktopArea(platform::gfx::Device& dc, std::int32_t AreaWidth, std::int32_t AreaHeight,
+                        TVoPaintDesktopModes PaintDesktopModes);
   void paintDesktopPageFrame(platform::gfx::Device& dc, const TVoRTFEnginePaintPages& p, std::int32_t index);
   bool frameBlockUsable(TVoRTFDataBlock* block);
 
@@ -164,6 +179,7 @@ private:
   TVoParMeasurer FOwnMeasurer;
   TVoLineRecordPainter FOwnLinePainter;
   IVoPageLinePainter* FLinePainter = nullptr;
+  bool FBufferValid = false;
   std::int32_t FLastTopOffset = 0;
   TVoPaintDesktopModes FLastDesktopModes;
 };

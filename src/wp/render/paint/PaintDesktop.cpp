@@ -2,6 +2,7 @@
 
 #include "wp/model/document/DataCollection.h"
 #include "wp/render/engine/EngineUnits.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/graphics/device/Device.h"
 
 #include <algorithm>
@@ -48,14 +49,59 @@ void TVoRTFEnginePaint::PaintDesktop(gfx::Device& DestCanvas, std::int32_t Scree
     FPaintState.exclude(TVoPaintStateFlag::voNotReordered);
   }
 
+  // 2. The double buffer holds a screen above and below the window: small scrolls only copy it.
+  const bool useBuffer = !PaintDesktopModes.contains(TVoPaintDesktopMode::voDontUseDoubleBuffer) && !FNoDoubleBuffer;
+  bool blitted = false;
+  if (useBuffer) {
+    const auto covers = [&] {
+      return dbuffer && F_LeftOffset >= dbuffer_xoff && F_TopOffset >= dbuffer_yoff &&
+             F_LeftOffset + ScreenWidth <= dbuffer_xoff + dbuffer->size().cx &&
+             F_TopOffset + ScreenHeight <= dbuffer_yoff + dbuffer->size().cy;
+    };
+    const bool locked = RTFData().UpdateDataLock() > 0;
+    const bool stale = !FBufferValid || PaintDesktopModes.contains(TVoPaintDesktopMode::voClearDoubleBuffer) || !covers();
+    if (stale && !locked) {
+      dbuffer = DestCanvas.createCompatible({std::max(ScreenWidth, 1), std::max(ScreenHeight, 1) * 3});
+      if (dbuffer) {
+        dbuffer_xoff = F_LeftOffset;
+        dbuffer_yoff = std::max(F_TopOffset - ScreenHeight, 0);
+        const ValueRestorer<std::int32_t> left(F_LeftOffset, dbuffer_xoff), top(F_TopOffset, dbuffer_yoff);
+        paintDesktopArea(*dbuffer, dbuffer->size().cx, dbuffer->size().cy, PaintDesktopModes);
+        FBufferValid = true;
+      }
+    }
+    if (dbuffer && (FBufferValid || locked) && covers()) {
+      DestCanvas.bitBlt(*dbuffer, {F_LeftOffset - dbuffer_xoff, F_TopOffset - dbuffer_yoff,
+                                   F_LeftOffset - dbuffer_xoff + ScreenWidth, F_TopOffset - dbuffer_yoff + ScreenHeight},
+                        {0, 0});
+      blitted = true;
+    }
+  }
+  if (!blitted) paintDesktopArea(DestCanvas, ScreenWidth, ScreenHeight, PaintDesktopModes);
+
+  // 7. The resize line.
+  if (FShowFrameLine == TVoFrameLineMode::voHorzFrameLine || FShowFrameLine == TVoFrameLineMode::voVertFrameLine) {
+    DestCanvas.selectPen({gfx::PenStyle::dot, 0, 0});
+    if (FShowFrameLine == TVoFrameLineMode::voHorzFrameLine) {
+      DestCanvas.moveTo({0, FShowFrameLinePos});
+      DestCanvas.lineTo({ScreenWidth, FShowFrameLinePos});
+    } else {
+      DestCanvas.moveTo({FShowFrameLinePos, 0});
+      DestCanvas.lineTo({FShowFrameLinePos, ScreenHeight});
+    }
+  }
+}
+
+void TVoRTFEnginePaint::paintDesktopArea(gfx::Device& dc, std::int32_t AreaWidth, std::int32_t AreaHeight,
+                                         TVoPaintDesktopModes PaintDesktopModes) {
   // 3. Background.
-  const Rect screen{0, 0, ScreenWidth, ScreenHeight};
+  const Rect screen{0, 0, AreaWidth, AreaHeight};
   if (!FViewOptionsEx2.contains(TVoViewOptionEx2::voDontFillDesktop)) {
-    if (voIsNormalLayout(FLayoutMode)) DestCanvas.fillRect(screen, FPaperColor);
-    else if (OnPaintDesktopBackground) OnPaintDesktopBackground(*this, DestCanvas, screen);
+    if (voIsNormalLayout(FLayoutMode)) dc.fillRect(screen, FPaperColor);
+    else if (OnPaintDesktopBackground) OnPaintDesktopBackground(*this, dc, screen);
     else if (FDeskColorTo != gfx::kNoColor)
-      DestCanvas.gradientFill(screen, FDeskColor, FDeskColorTo, !FDeskGradientHorizontal);
-    else DestCanvas.fillRect(screen, FDeskColor);
+      dc.gradientFill(screen, FDeskColor, FDeskColorTo, !FDeskGradientHorizontal);
+    else dc.fillRect(screen, FDeskColor);
   }
 
   // 5. Visible pages.
@@ -71,7 +117,7 @@ void TVoRTFEnginePaint::PaintDesktop(gfx::Device& DestCanvas, std::int32_t Scree
   const std::int32_t S = ScreenPixelsPerInch();
   const std::int32_t formatRes = GetCurrentYPixelsPerInch();
   for (std::size_t i = 0; i < _PaintPages.size(); ++i) {
-    const TVoRTFEnginePaintPages& p = _PaintPages[i];
+    const TVoRTFEnginePaintPages p = _PaintPages[i];  // hooks may rebuild the list
     const Rect onScreen{p.Left - F_LeftOffset, p.Top - F_TopOffset, p.Right - F_LeftOffset, p.Bottom - F_TopOffset};
     if (onScreen.intersected(screen).isEmpty()) continue;
     std::int32_t clipY = -1, clipH = -1;
@@ -80,26 +126,14 @@ void TVoRTFEnginePaint::PaintDesktop(gfx::Device& DestCanvas, std::int32_t Scree
       const double s = FDesktopCurrentZoom * S / formatRes;
       const std::int32_t visibleTop = voRoundScaled((std::max(-onScreen.top, 0) - p.RTFYOff) / s);
       clipY = std::max(visibleTop - formatRes / 2, 0);
-      clipH = voRoundScaled(ScreenHeight / s) + formatRes + formatRes / 2;
+      clipH = voRoundScaled(AreaHeight / s) + formatRes + formatRes / 2;
     }
-    PaintRTFPage(static_cast<std::int32_t>(i), onScreen.left, onScreen.top, 0, 0, DestCanvas, modes, S, S, clipY,
+    PaintRTFPage(static_cast<std::int32_t>(i), onScreen.left, onScreen.top, 0, 0, dc, modes, S, S, clipY,
                  clipH, p.Modes);
     // 6.
     if (!FViewOptions.contains(TVoViewOption::voDontPaintPageFrame) ||
         FViewOptionsEx.contains(TVoViewOptionEx::voPaintPageShade) || FHooverPage == static_cast<std::int32_t>(i))
-      paintDesktopPageFrame(DestCanvas, p, static_cast<std::int32_t>(i));
-  }
-
-  // 7. The resize line.
-  if (FShowFrameLine == TVoFrameLineMode::voHorzFrameLine || FShowFrameLine == TVoFrameLineMode::voVertFrameLine) {
-    DestCanvas.selectPen({gfx::PenStyle::dot, 0, 0});
-    if (FShowFrameLine == TVoFrameLineMode::voHorzFrameLine) {
-      DestCanvas.moveTo({0, FShowFrameLinePos});
-      DestCanvas.lineTo({ScreenWidth, FShowFrameLinePos});
-    } else {
-      DestCanvas.moveTo({FShowFrameLinePos, 0});
-      DestCanvas.lineTo({FShowFrameLinePos, ScreenHeight});
-    }
+      paintDesktopPageFrame(dc, p, static_cast<std::int32_t>(i));
   }
 }
 

@@ -96,12 +96,40 @@ TEST_F(LoadedEngine, DesktopZoomScalesThePages) {
   e.FLayoutMode = TVoLayoutMode::volayLayout;
   e.SetZooming(50);
   gfx::RecordingDevice dc;
-  e.PaintDesktop(dc, 900, 700, {});
+  e.PaintDesktop(dc, 900, 700, {TVoPaintDesktopMode::voDontUseDoubleBuffer});
   EXPECT_DOUBLE_EQ(e.FDesktopCurrentZoom, 0.5);
   ASSERT_EQ(e._PaintPages.size(), 1u);
   EXPECT_EQ(e._PaintPages[0].Right - e._PaintPages[0].Left, 408);
   EXPECT_NE(dc.text().find("VIEWPORTEXT 408 528"), std::string::npos) << dc.text().substr(0, 3000);
   TVoScreenResolution::Set(old);
+}
+
+TEST_F(LoadedEngine, DoubleBufferIsCopiedUntilSomethingChanges) {
+  load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 Buffered\\par}");
+  e.FLayoutMode = TVoLayoutMode::volayLayout;
+  const auto paint = [&](TVoPaintDesktopModes modes = {}) {
+    gfx::RecordingDevice dc;
+    e.PaintDesktop(dc, 900, 700, modes);
+    return dc.text();
+  };
+  const std::string first = paint();
+  EXPECT_NE(first.find("BITBLT 0 0 900 700 to 0 0"), std::string::npos) << first;
+  ASSERT_NE(e.dbuffer, nullptr);
+  // A small scroll inside the buffer copies another part of it; nothing is painted.
+  e.F_TopOffset = 100;
+  const std::string scrolled = paint();
+  EXPECT_NE(scrolled.find("BITBLT 0 100 900 800 to 0 0"), std::string::npos) << scrolled;
+  EXPECT_EQ(scrolled.find("TEXT"), std::string::npos);
+  const gfx::Device* kept = e.dbuffer.get();
+  paint();
+  EXPECT_EQ(e.dbuffer.get(), kept);
+  // A new layout, or the caller's request, paints the buffer anew.
+  e.ReformatAll();
+  paint();
+  EXPECT_NE(e.dbuffer.get(), kept);
+  kept = e.dbuffer.get();
+  paint({TVoPaintDesktopMode::voClearDoubleBuffer});
+  EXPECT_NE(e.dbuffer.get(), kept);
 }
 
 TEST_F(LoadedEngine, DesktopPaintsVisiblePagesWithFrames) {
@@ -110,30 +138,30 @@ TEST_F(LoadedEngine, DesktopPaintsVisiblePagesWithFrames) {
   load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 On the desk\\par\\page Below\\par}");
   e.FLayoutMode = TVoLayoutMode::volayLayout;
   gfx::RecordingDevice dc;
-  e.PaintDesktop(dc, 900, 700, {});
+  e.PaintDesktop(dc, 900, 700, {TVoPaintDesktopMode::voDontUseDoubleBuffer});
   ASSERT_EQ(e._PaintPages.size(), 2u);
   EXPECT_EQ(texts(dc), "On the desk|") << "the second page lies below the window";
   EXPECT_NE(dc.text().find("RECT 9 9 827 1067"), std::string::npos) << dc.text().substr(0, 2000);
   // Scrolled down: the second page is painted.
   e.F_TopOffset = e._PaintPages[1].Top;
   gfx::RecordingDevice dc2;
-  e.PaintDesktop(dc2, 900, 700, {});
+  e.PaintDesktop(dc2, 900, 700, {TVoPaintDesktopMode::voDontUseDoubleBuffer});
   EXPECT_NE(texts(dc2).find("Below"), std::string::npos);
   // Page numbers in the gap: centred under pages, "--- n" at the right in the page-gap layouts.
   e.SetViewOptions(TVoViewOptions{TVoViewOption::voShowPageNRinGap});
   e.F_TopOffset = 0;
   gfx::RecordingDevice numbered;
-  e.PaintDesktop(numbered, 900, 700, {});
+  e.PaintDesktop(numbered, 900, 700, {TVoPaintDesktopMode::voDontUseDoubleBuffer});
   EXPECT_NE(numbered.text().find("center|top \"Tahoma\" -12 #000000 \"1\""), std::string::npos) << numbered.text();
   e.FLayoutMode = TVoLayoutMode::volayPageGap;
   e.FPaintState.include(TVoPaintStateFlag::voNotReordered);
   gfx::RecordingDevice gap;
-  e.PaintDesktop(gap, 900, 700, {});
+  e.PaintDesktop(gap, 900, 700, {TVoPaintDesktopMode::voDontUseDoubleBuffer});
   EXPECT_NE(gap.text().find("\"--- 1\""), std::string::npos);
   // Without a formatter the desktop says so instead.
   e.SetFormatter({});
   gfx::RecordingDevice dc3;
-  e.PaintDesktop(dc3, 900, 700, {});
+  e.PaintDesktop(dc3, 900, 700, {TVoPaintDesktopMode::voDontUseDoubleBuffer});
   EXPECT_NE(dc3.text().find("Please link unit"), std::string::npos);
   TVoScreenResolution::Set(old);
 }
