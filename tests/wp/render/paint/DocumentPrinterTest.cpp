@@ -112,6 +112,15 @@ TEST(DocumentPrinter, HeaderAndFooterLieInThePageMargins) {
   EXPECT_LT(footY, 792 - 36);
 }
 
+TEST(DocumentPrinter, EmptyDocumentGivesOnePaperOfTheDefaultSize) {
+  TVoRTFDataCollectionBase doc;
+  doc.RTFProps().SetFontProvider(std::make_shared<gfx::FixedMetricsProvider>());
+  TVoDocumentPrinter printer(doc, 72);
+  EXPECT_EQ(printer.PageCount(), 1);
+  EXPECT_EQ(printer.PaperSize(0).WidthTw, 12240);
+  EXPECT_EQ(printer.PaperSize(5).HeightTw, 15840) << "out of range: the default page";
+}
+
 TEST(DocumentPrinter, StructureRecordsOnlyForATaggedRun) {
   TVoRTFDataCollectionBase doc;
   auto fonts = std::make_shared<gfx::FixedMetricsProvider>();
