@@ -5,6 +5,8 @@
 #include "wp/io/BasicEnviroment.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/document/DataCollection.h"
+#include "platform/core/Errors.h"
+#include "platform/graphics/device/BoundsDevice.h"
 #include "platform/graphics/device/CairoDevice.h"
 #include "platform/graphics/device/RecordingDevice.h"
 #include "platform/graphics/fonts/FixedMetricsProvider.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -138,6 +141,40 @@ TEST(DocumentPrinter, StructureRecordsOnlyForATaggedRun) {
   const std::string t = tagged.text();
   EXPECT_NE(t.find("CMT 3014 id=0 parent=0 tag=Layout kind=12"), std::string::npos) << t;
   EXPECT_NE(t.find("tag=P kind=8"), std::string::npos) << t;
+}
+
+TEST(DocumentPrinter, EveryCorpusRtfIsLaidOutAndPaintedInsideItsPages) {
+  int documents = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("../shared/corpus/rtf")) {
+    if (entry.path().extension() != ".rtf") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    TVoRTFDataCollectionBase doc;
+    auto fonts = std::make_shared<gfx::FixedMetricsProvider>();
+    doc.RTFProps().SetFontProvider(fonts);
+    try {
+      loadRtf(doc, platform::readFile(entry.path()));
+    } catch (const EVoError&) {
+      continue;  // unreadable input is the reader's matter
+    }
+    TVoDocumentPrinter printer(doc, 72);
+    const std::int32_t pages = std::min(printer.PageCount(), 20);
+    for (std::int32_t i = 0; i < pages; ++i) {
+      const TVoPaperSize paper = printer.PaperSize(i);
+      gfx::DeviceOptions o;
+      o.kind = gfx::DeviceKind::pdfEngine;
+      o.dpiX = o.dpiY = 72;
+      gfx::BoundsDevice dc(o, fonts.get());
+      ASSERT_TRUE(printer.PaintPage(i, dc));
+      if (const auto ink = dc.inkBounds()) {
+        EXPECT_GE(ink->left, 0) << "page " << i;
+        EXPECT_GE(ink->top, 0) << "page " << i;
+        EXPECT_LE(ink->right, paper.WidthTw / 20 + 1) << "page " << i;
+        EXPECT_LE(ink->bottom, paper.HeightTw / 20 + 1) << "page " << i;
+      }
+    }
+    ++documents;
+  }
+  EXPECT_GT(documents, 10);
 }
 
 std::string run(const std::string& cmd) {
