@@ -115,6 +115,23 @@ TEST(DocumentPrinter, HeaderAndFooterLieInThePageMargins) {
   EXPECT_LT(footY, 792 - 36);
 }
 
+TEST(DocumentPrinter, PageFieldsInFootersShowThePagePainted) {
+  TVoRTFDataCollectionBase doc;
+  auto fonts = std::make_shared<gfx::FixedMetricsProvider>();
+  doc.RTFProps().SetFontProvider(fonts);
+  loadRtf(doc,
+          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\footer\\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}}"
+          " of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}\\par}\\pard One\\par\\page Two\\par}");
+  TVoDocumentPrinter printer(doc, 72);
+  ASSERT_EQ(printer.PageCount(), 2);
+  gfx::DeviceOptions o;
+  o.dpiX = o.dpiY = 72;
+  gfx::RecordingDevice second(o, fonts.get());
+  ASSERT_TRUE(printer.PaintPage(1, second));
+  const std::string t = textOf(second);
+  EXPECT_NE(t.find("Page |2| of |2|"), std::string::npos) << t;
+}
+
 TEST(DocumentPrinter, EmptyDocumentGivesOnePaperOfTheDefaultSize) {
   TVoRTFDataCollectionBase doc;
   doc.RTFProps().SetFontProvider(std::make_shared<gfx::FixedMetricsProvider>());
