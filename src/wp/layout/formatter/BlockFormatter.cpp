@@ -304,6 +304,12 @@ void TVoSTDRTFBlockFormatter::FormatTextPar(TParagraph& par, TReformatProp& rp) 
     const TVoTextStyle* base = par.ABaseStyleElement();
     if (base) styleFlags = base->AGetDefInherited(voat::ParFlags, 0);
     breakBefore = par.prop.has(paprNewPage) || (styleFlags & kStyleFlagPageBreakBefore) != 0;
+    if (!breakBefore && sectionStart && S.Ctx.has(TVoFormatOptionEx2::vofSectionsWithPagesizeStartNewPage)) {
+      TVoRTFDataCollectionBase& doc = S.Block->DataCollection();
+      const TVoRTFSectionProps* now = S.SectionInForce ? findSection(doc, S.SectionInForce) : &doc.GetSectionProps(0);
+      const TVoRTFSectionProps* next = findSection(doc, par.SectionID);
+      breakBefore = now && next && !now->SamePageSize(*next);
+    }
   }
   if (breakBefore) {
     if (AtTop(rp)) {
@@ -676,7 +682,7 @@ void TVoSTDRTFBlockFormatter::NumberPages() {
     }
     if (st.FPageSectionID != 0 && st.FPageSectionID != prevSection) {
       const TVoRTFSectionProps* sec = findSection(doc, st.FPageSectionID);
-      const bool restart = (sec && (sec->Select().bits() & 0x80) != 0) ||
+      const bool restart = (sec && sec->Select().contains(vosec_ResetPageNumber)) ||
                            S.Ctx.has(TVoFormatOptionEx2::vofSectionsRestartPageNumbers);
       if (restart) docNr = 0;
       sectionNr = 0;

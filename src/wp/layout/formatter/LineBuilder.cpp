@@ -66,8 +66,16 @@ std::int32_t TVoLineBuilder::width(std::int32_t i, const TVoLineArea& area, TVoB
     }
   }
   cp.Width = clamp16(w);
-  cp.Height = clamp16(h);
-  cp.BASE = clamp16(h);
+  const auto* ex = dynamic_cast<const TVoTextObjEx*>(obj);
+  const bool picture = obj->ObjType() == TVoTextObjType::voobjHorizontalLine || (ex && ex->IsImage(true));
+  if (picture || cp.Height == 0 || cp.BASE == 0) {
+    // Pictures stand on the baseline.
+    cp.Height = clamp16(h);
+    cp.BASE = clamp16(h);
+  } else {
+    // Fields and marks are text: they keep the font's ascent the measurement gave them.
+    cp.Height = clamp16(std::max<std::int64_t>(h, cp.Height));
+  }
   return cp.Width;
 }
 

@@ -3,7 +3,7 @@
 // print rectangle, area inside it, vertical position) and what the enclosing table asks for.
 // Nested tables and cells work on copies and hand back what they changed.
 
-#include "wp/model/attributes/VoSet.h"
+#include "wp/layout/pages/VirtPage.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,18 +11,6 @@
 namespace folion::wp {
 
 class TParagraph;
-
-enum class TVoFormatMode : std::uint8_t {
-  vofrmParentHasHeader,
-  vofrmParentHasFooter,
-  vofrmMustKeepRowTogether,
-  vofrmIsKeepRowTogether,
-  vofrmHasNewPage,
-  vofrmHasDynamic,
-  vofrmHasFooterRows,
-  vofrmForceNewPageAtStart,
-};
-using TVoFormatModes = VoSet<TVoFormatMode>;
 
 struct TReformatProp {
   TParagraph* Par = nullptr;
@@ -44,7 +32,7 @@ struct TReformatProp {
   std::int32_t padding_par = 0;
   std::int32_t extra_paddl = 0, extra_paddr = 0, extra_paddt = 0, extra_paddb = 0;
   std::int32_t LastLinePage = -1;
-  TVoFormatModes Mode;
+  TVoReformatPropModes Mode;  // the page records the same flags
   std::int32_t CellStartLineNr = -1;
   std::int32_t LastLineNr = -1;  // record of the flow's last line on LastLinePage
   bool IgnoreMaxHeight = false;

@@ -149,7 +149,7 @@ TEST_F(PageFlowTest, SectionsRestartPageNumbers) {
   const auto pars = AddPars(3);
   TVoRTFSectionProps& s2 = Doc.AddSectionProps();
   TVoRTFSectionProps& s3 = Doc.AddSectionProps();
-  s3.SetSelect(TVoRTFSectionPropsSelects::fromBits(0x80));
+  s3.SetSelect(TVoRTFSectionPropsSelects{vosec_ResetPageNumber});
   for (auto [par, sec] : {std::pair{pars[1], &s2}, std::pair{pars[2], &s3}}) {
     par->prop.include(paprNewSection);
     par->prop.include(paprNewPage);
@@ -328,6 +328,47 @@ TEST_F(FormatterFixture, TextFlowsBesideAParagraphAnchoredObject) {
   EXPECT_EQ(page.Lines[2].x, 0);
   EXPECT_TRUE(p.prop.has(paprHasGraphics));
   EXPECT_EQ(p.CharPos()[0].Width, 0);
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, SectionWithAnotherPageSizeStartsANewPage) {
+  TParagraph& a = AddPar(u"a");
+  TParagraph& b = AddPar(u"b");
+  TVoRTFSectionProps& wide = Doc.AddSectionProps();
+  wide.SetSelect(TVoRTFSectionPropsSelects{vosec_PageSize, vosec_Margins});
+  wide.SetPageWH(15840, 12240, 1440, 1440, 1440, 1440);
+  b.prop.include(paprNewSection);
+  b.SectionID = wide.SectionID();
+  Format();
+  EXPECT_EQ(b.Lines[0].PageNum, 0);  // a continuous section
+  Doc.FFormatOptionsEx2.include(TVoFormatOptionEx2::vofSectionsWithPagesizeStartNewPage);
+  Format();
+  EXPECT_EQ(a.Lines[0].PageNum, 0);
+  EXPECT_EQ(b.Lines[0].PageNum, 1);
+  EXPECT_EQ(Pages().InitSections.back(), wide.SectionID());
+}
+
+}  // namespace
+}  // namespace folion::wp::fmttest
+
+namespace folion::wp::fmttest {
+namespace {
+
+TEST_F(FormatterFixture, FieldObjectsKeepTheFontBaseline) {
+  Engine.ObjectExtent = {30, 20};
+  TParagraph& p = AddPar(u"a");
+  p.AppendTextObject(u"PAGE", u"1", 0, 0);
+  p.prop.include(paprMustInit);
+  Format();
+  ASSERT_EQ(p.Lines.size(), 1u);
+  EXPECT_EQ(p.CharPos()[1].Width, 30);
+  EXPECT_EQ(p.Lines[0].Height, 20);
+  EXPECT_EQ(p.Lines[0].BASE, 16);
 }
 
 }  // namespace
