@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace folion::wp {
@@ -130,6 +131,33 @@ TEST(DocumentPrinter, PageFieldsInFootersShowThePagePainted) {
   ASSERT_TRUE(printer.PaintPage(1, second));
   const std::string t = textOf(second);
   EXPECT_NE(t.find("Page |2| of |2|"), std::string::npos) << t;
+}
+
+TEST(DocumentPrinter, TwoThreadsPrintTheirOwnDocumentsAlike) {
+  const std::string rtf = platform::readFile("../shared/corpus/rtf/pandoc-tables.rtf");
+  const auto printAll = [&rtf](std::string& out) {
+    TVoRTFDataCollectionBase doc;
+    auto fonts = std::make_shared<gfx::FixedMetricsProvider>();
+    doc.RTFProps().SetFontProvider(fonts);
+    loadRtf(doc, rtf);
+    TVoDocumentPrinter printer(doc, 72);
+    for (std::int32_t i = 0; i < printer.PageCount(); ++i) {
+      gfx::DeviceOptions o;
+      o.dpiX = o.dpiY = 72;
+      gfx::RecordingDevice dc(o, fonts.get());
+      printer.PaintPage(i, dc);
+      out += dc.text();
+    }
+  };
+  std::string alone, a, b;
+  printAll(alone);
+  std::thread ta([&] { printAll(a); });
+  std::thread tb([&] { printAll(b); });
+  ta.join();
+  tb.join();
+  EXPECT_FALSE(alone.empty());
+  EXPECT_EQ(a, alone);
+  EXPECT_EQ(b, alone);
 }
 
 TEST(DocumentPrinter, EmptyDocumentGivesOnePaperOfTheDefaultSize) {
