@@ -2,9 +2,10 @@
 // TVoRTFEnginePaint: the page painter. It paints laid-out pages — one page onto any device
 // (printer, PDF page, metafile), the visible part of the desktop into a window, or the text
 // flowing into an area — reading the page records of layout and never changing them. Stages of
-// one page, in order: paper, page frame, margin lines, watermark, host page, mapping, print
-// rectangles, frames behind the body, images under the text, body lines (cell backgrounds,
-// text, cell borders), images over the text, the other frames, page border.
+// one page, in order: paper, page frame, margin lines, watermark, host page, mapping, page-break
+// line, section background, measuring grid, print rectangles, frames behind the body, images
+// under the text, body lines (cell backgrounds, text, cell borders), images over the text, the
+// other frames, page border.
 //
 // Painting page i of a document into a device of the page's size (see TVoDocumentPrinter for the
 // whole road): lay out (ReformatAll), then
