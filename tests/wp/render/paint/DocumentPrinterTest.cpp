@@ -189,37 +189,40 @@ TEST(DocumentPrinter, StructureRecordsOnlyForATaggedRun) {
 }
 
 TEST(DocumentPrinter, EveryCorpusRtfIsLaidOutAndPaintedInsideItsPages) {
-  int documents = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("../shared/corpus/rtf")) {
-    if (entry.path().extension() != ".rtf") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    TVoRTFDataCollectionBase doc;
-    auto fonts = std::make_shared<gfx::FixedMetricsProvider>();
-    doc.RTFProps().SetFontProvider(fonts);
-    try {
-      loadRtf(doc, platform::readFile(entry.path()));
-    } catch (const EVoError&) {
-      continue;  // unreadable input is the reader's matter
-    }
-    TVoDocumentPrinter printer(doc, 72);
-    const std::int32_t pages = std::min(printer.PageCount(), 20);
-    for (std::int32_t i = 0; i < pages; ++i) {
-      const TVoPaperSize paper = printer.PaperSize(i);
-      gfx::DeviceOptions o;
-      o.kind = gfx::DeviceKind::pdfEngine;
-      o.dpiX = o.dpiY = 72;
-      gfx::BoundsDevice dc(o, fonts.get());
-      ASSERT_TRUE(printer.PaintPage(i, dc));
-      if (const auto ink = dc.inkBounds()) {
-        EXPECT_GE(ink->left, 0) << "page " << i;
-        EXPECT_GE(ink->top, 0) << "page " << i;
-        EXPECT_LE(ink->right, paper.WidthTw / 20 + 1) << "page " << i;
-        EXPECT_LE(ink->bottom, paper.HeightTw / 20 + 1) << "page " << i;
+  // The PDF engine's resolution and the engine library's document resolution.
+  for (const std::int32_t ppi : {72, 600}) {
+    int documents = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("../shared/corpus/rtf")) {
+      if (entry.path().extension() != ".rtf") continue;
+      SCOPED_TRACE(entry.path().filename().string() + " at " + std::to_string(ppi));
+      TVoRTFDataCollectionBase doc;
+      auto fonts = std::make_shared<gfx::FixedMetricsProvider>();
+      doc.RTFProps().SetFontProvider(fonts);
+      try {
+        loadRtf(doc, platform::readFile(entry.path()));
+      } catch (const EVoError&) {
+        continue;  // unreadable input is the reader's matter
       }
+      TVoDocumentPrinter printer(doc, ppi);
+      const std::int32_t pages = std::min(printer.PageCount(), 20);
+      for (std::int32_t i = 0; i < pages; ++i) {
+        const TVoPaperSize paper = printer.PaperSize(i);
+        gfx::DeviceOptions o;
+        o.kind = gfx::DeviceKind::pdfEngine;
+        o.dpiX = o.dpiY = ppi;
+        gfx::BoundsDevice dc(o, fonts.get());
+        ASSERT_TRUE(printer.PaintPage(i, dc));
+        if (const auto ink = dc.inkBounds()) {
+          EXPECT_GE(ink->left, 0) << "page " << i;
+          EXPECT_GE(ink->top, 0) << "page " << i;
+          EXPECT_LE(ink->right, paper.WidthTw * ppi / 1440 + 1) << "page " << i;
+          EXPECT_LE(ink->bottom, paper.HeightTw * ppi / 1440 + 1) << "page " << i;
+        }
+      }
+      ++documents;
     }
-    ++documents;
+    EXPECT_GT(documents, 10);
   }
-  EXPECT_GT(documents, 10);
 }
 
 std::string run(const std::string& cmd) {
