@@ -55,11 +55,11 @@ bool ConvelloEngine::renderDocument() {
     return false;
   }
   if (FPageOpen) endPage();
-  const std::int32_t dpiX = FRecord.PAGE_PDFXRes > 0 ? FRecord.PAGE_PDFXRes : 72;
-  const std::int32_t dpiY = FRecord.PAGE_PDFYRes > 0 ? FRecord.PAGE_PDFYRes : 72;
+  const std::int32_t dpi = FRecord.PAGE_PDFXRes > 0 ? FRecord.PAGE_PDFXRes : 72;
   try {
-    DocumentRenderer renderer(*doc, dpiX, dpiY);
-    const std::int32_t pages = renderer.layout();
+    DocumentRenderer renderer(*doc, dpi);
+    if (tagging()) renderer.enableTagging(FSProps);
+    const std::int32_t pages = renderer.pageCount();
     message(LUMO_MSG_RTFPAGECOUNT, number(pages));
     for (std::int32_t i = 0; i < pages; ++i) {
       const platform::gfx::Size size = renderer.pageSize(i);
@@ -67,7 +67,7 @@ bool ConvelloEngine::renderDocument() {
       if (!FPageOpen) return false;  // reported by startPage
       message(LUMO_MSG_RTFPRINTPAGE, number(i + 1));
       FPageDrawn = true;
-      renderer.paintPage(i, *target(), tagging());
+      renderer.paintPage(i, *target());
       endPage();
     }
   } catch (const EVoError& e) {

@@ -1,9 +1,10 @@
-// folion convert through its command function: the road from metafile files to PDF files, the
-// options that reach the engine, and what happens to bad input.
+// folion convert through its command function: the roads from metafile and document files to PDF
+// files, the options that reach the engine, and what happens to bad input.
 
 #include "EngineTestSupport.h"
 
 #include "cli/CommandLine.h"
+#include "platform/io/ByteStream.h"
 
 #include <sstream>
 
@@ -45,6 +46,23 @@ TEST_F(ConvertCommandTest, BatchWithWorkersReportsEachFailureAndKeepsTheRest) {
   const std::string e = err.str();
   EXPECT_NE(e.find(kCorrupted + ": not an enhanced metafile"), std::string::npos) << e;
   EXPECT_NE(e.find("none.emf"), std::string::npos) << e;
+}
+
+// Documents take the document road in the same batch as metafiles; a file no reader takes fails
+// alone and leaves no PDF behind.
+TEST_F(ConvertCommandTest, DocumentsAndMetafilesInOneBatch) {
+  const std::string rtf = "../shared/corpus/rtf/striprtf-big-with-table.rtf";
+  platform::writeFileAtomic(path("junk.bin"), std::string("\x01\x02 no document", 14));
+  EXPECT_EQ(convert({rtf, kGood, path("junk.bin"), "-o", FDir.string(), "-j", "2", "--resolution", "300"}), 1);
+  const PdfFacts f = readPdf(path("striprtf-big-with-table.pdf"));
+  EXPECT_GT(f.pages, 1);
+  EXPECT_NEAR(f.pageSizes[0].first, 595.2, 0.5);  // A4, as the file says
+  EXPECT_NE(pdfText(path("striprtf-big-with-table.pdf")).find("THIS IS A MUCH BIGGER FILE"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(path("emf2svg-test-003.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(path("junk.pdf")));
+  EXPECT_NE(err.str().find("junk.bin"), std::string::npos) << err.str();
+  EXPECT_EQ(convert({rtf, "-o", path("x.pdf"), "--resolution", "10"}), 2);
+  EXPECT_NE(err.str().find("--resolution takes"), std::string::npos);
 }
 
 TEST_F(ConvertCommandTest, EncryptedOutputNeedsItsPassword) {

@@ -83,6 +83,13 @@ std::string configure(TPDFInterface& pdf, const std::map<std::string, std::strin
   } else if (pdf.SECURITY_Security != 0) {
     pdf.SECURITY_Permission = 1;
   }
+  // Documents are laid out at the page resolution: 600 keeps glyph positions exact to 1/600 inch.
+  pdf.PAGE_PDFXRes = pdf.PAGE_PDFYRes = 600;
+  if (auto it = o.find("resolution"); it != o.end()) {
+    const auto v = parseInt(it->second);
+    if (!v || *v < 72 || *v > 2400) return "--resolution takes 72-2400 (pixels per inch of the PDF pages)";
+    pdf.PAGE_PDFXRes = pdf.PAGE_PDFYRes = *v;
+  }
   if (auto it = o.find("compression"); it != o.end()) {
     if (it->second != "on" && it->second != "off") return "--compression takes on or off";
     pdf.PDF_Compression = it->second == "on" ? pdf::TPDFCompression::deflate : pdf::TPDFCompression::uncompressed;
@@ -246,7 +253,7 @@ private:
 int run(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err) {
   static const std::vector<std::string> valueOptions = {
       "output", "engine", "jobs", "title", "author", "subject", "keywords", "font-mode", "compression",
-      "user-password", "owner-password", "permissions", "page-mode", "input-pdf", "input-mode"};
+      "user-password", "owner-password", "permissions", "page-mode", "input-pdf", "input-mode", "resolution"};
   std::vector<std::string> normalized;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string& a = raw[i];
@@ -306,10 +313,11 @@ Command convertCommand() {
           "IN... -o OUT.pdf|FOLDER [-j N] [-v] [--engine PATH] [--title T] [--author A] [--subject S]\n"
           "          [--keywords K] [--font-mode 0-7] [--compression on|off] [--user-password P]\n"
           "          [--owner-password P] [--permissions 0-15] [--page-mode standard|outlines|thumbnails|fullscreen]\n"
-          "          [--input-pdf FILE [--input-mode append|watermark|watermarks]]",
+          "          [--input-pdf FILE [--input-mode append|watermark|watermarks]] [--resolution 72-2400]",
           "converts metafiles (.emf) and documents (RTF and the other readable formats, chosen by content)\n"
           "      to PDF through the PDF engine library (next to the tool unless --engine);\n"
-          "      several inputs go into the folder -o names, -j N of them at once; -v prints the engine's messages",
+          "      several inputs go into the folder -o names, -j N of them at once; -v prints the engine's messages;\n"
+          "      documents are laid out at --resolution pixels per inch (600 unless given)",
           run};
 }
 
