@@ -22,7 +22,10 @@ TVoVirtPageImageLineRef& TVoVirtPageFormatPage::LineRef(std::int32_t index) {
 
 TVoFreeSpace TVoVirtPageFormatPage::FindStartPos(std::int32_t minx, std::int32_t& x, std::int32_t maxx,
                                                  std::int32_t y, std::int32_t h, std::int32_t& nospaceuntil) {
-  const TVoFindPosResult r = FPage->FindStartPos(minx, x, maxx, y, maxx - x, h, nospaceuntil);
+  // The room a line needs beside an image: half an inch, or the whole width when it is narrower.
+  // Asking for the whole width would push every line below any image in its band.
+  const std::int32_t need = std::max(1, std::min(maxx - x, FPage->FXPixelsPerInch / 2));
+  const TVoFindPosResult r = FPage->FindStartPos(minx, x, maxx, y, need, h, nospaceuntil);
   FLastStartX = x;
   switch (r) {
     case voNoSpaceAtAll:

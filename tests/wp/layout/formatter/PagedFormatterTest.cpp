@@ -4,6 +4,7 @@
 #include "FormatterFixture.h"
 
 #include "wp/layout/formatter/PagedFormatter.h"
+#include "wp/layout/formatter/VirtPageFormatAccess.h"
 #include "wp/layout/pages/BlockLayout.h"
 #include "wp/model/settings/SectionProps.h"
 
@@ -33,6 +34,28 @@ TEST_F(PagedFormatterTest, BodyFillsPagesOfTheSectionSize) {
   EXPECT_EQ(pages.Page(1)->LineCount(), 7);
   EXPECT_EQ(pages.Page(1)->FPagenrAsDefined, 2);
   EXPECT_EQ(pages.Page(0)->FStartPar, Body->FirstPar());
+}
+
+// Beside a wrapping image a line starts right of it (gap ppiX / 25) as long as half an inch is
+// left; a narrower sliver is no room, and the line goes below the image.
+TEST_F(PagedFormatterTest, LinesStartBesideAWrappingImage) {
+  TVoVirtPage page;
+  page.Init(1, 96, 96, 12240, 15840, 1440, 1440, 1440, 1440);
+  page.AddImage(nullptr, 96, 96, 200, 100, {TVoVirtPageImageMode::voImgRightWrap});
+  page.AddImage(nullptr, 96, 300, 600, 100, {TVoVirtPageImageMode::voImgRightWrap});
+  TVoVirtPageFormatPage access(page, {});
+  struct Case {
+    std::int32_t y;
+    TVoFreeSpace result;
+    std::int32_t x;
+  } cases[] = {{100, TVoFreeSpace::fsMovedStart, 96 + 200 + 3}, {310, TVoFreeSpace::fsNoSpaceAtAll, 96},
+               {220, TVoFreeSpace::fsFree, 96}};
+  for (const Case& c : cases) {
+    std::int32_t x = 96, nospace = 0;
+    EXPECT_EQ(access.FindStartPos(96, x, 720, c.y, 20, nospace), c.result) << c.y;
+    if (c.result != TVoFreeSpace::fsNoSpaceAtAll) EXPECT_EQ(x, c.x) << c.y;
+    else EXPECT_EQ(nospace, 401);
+  }
 }
 
 TEST_F(PagedFormatterTest, HeaderAndFooterFramesFromTheCorpus) {
