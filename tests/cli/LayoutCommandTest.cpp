@@ -31,7 +31,8 @@ TEST(LayoutCommand, PrintsTheGoldenLayoutOfACorpusFile) {
   std::string out, err;
   ASSERT_EQ(runLayout({kTable}, out, err), 0) << err;
   EXPECT_TRUE(err.empty()) << err;
-  EXPECT_TRUE(out.starts_with("layout ppi=1440 pages=1\n")) << out;
+  // The box font by default: exactly what the layout golden of the file holds.
+  EXPECT_EQ(out, platform::readFile("tests/wp/layout/golden/docsharp-Table_-_simple.txt"));
 
   ASSERT_EQ(runLayout({"--ppi", "96", kTable}, out, err), 0) << err;
   EXPECT_TRUE(out.starts_with("layout ppi=96 pages=1\n")) << out;
