@@ -89,6 +89,17 @@ TEST_F(LayoutDumpTest, PixelsFollowTheResolution) {
   EXPECT_NE(t.find("line 0 text x=96 Y=96 w=624 h=16 base=13"), std::string::npos) << t;
 }
 
+// A page-positioned picture is listed with its box, wrap mode and anchor.
+TEST_F(LayoutDumpTest, FloatingImageIsListed) {
+  // A 2×2 PNG.
+  const std::string png =
+      "89504e470d0a1a0a0000000d4948445200000002000000020802000000fdd49a730000001049444154789c63f8cfc000440c100a001fee03fd8b5f14d40000000049454e44ae426082";
+  load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 a{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1540"
+       "\\shpbottom920\\shpbxpage\\shpbypage\\shpwr2\\shpwrk1{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png + "}}}}}b\\par}");
+  const std::string t = dump::dumpLayout(doc);
+  EXPECT_NE(t.find("\n  image 0 Image x=100 y=200 w=1440 h=720 mode=LeftWrap anchor=1@0,0\n"), std::string::npos) << t;
+}
+
 TEST_F(LayoutDumpTest, ResolutionOutOfRangeIsAnError) {
   load("{\\rtf1\\ansi One\\par}");
   for (const std::int32_t ppi : {0, -96, 4801}) {
