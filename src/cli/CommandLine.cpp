@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/commands/DumpCommand.h"
+#include "cli/commands/LayoutCommand.h"
 
 #include <algorithm>
 
@@ -46,7 +47,8 @@ bool Arguments::flag(const std::string& name) const {
 }
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all = {recodeCommand(), renderEmfCommand(), convertCommand(), dumpCommand()};
+  static const std::vector<Command> all = {recodeCommand(), renderEmfCommand(), convertCommand(), dumpCommand(),
+                                           layoutCommand()};
   return all;
 }
 

@@ -20,6 +20,8 @@ public:
   std::optional<std::string> option(const std::string& name) const;
   bool flag(const std::string& name) const;
   const std::vector<std::string>& positional() const noexcept { return FPositional; }
+  // The switches given ("--x" without a value), in order.
+  const std::vector<std::string>& flags() const noexcept { return FFlags; }
   // The first problem found while parsing (unknown option, missing value), empty when none.
   const std::string& error() const noexcept { return FError; }
 

@@ -309,6 +309,8 @@ private:
 
 }  // namespace
 
+std::string objectTypeName(std::size_t type) { return nameOf(kObjTypes, type, "type"); }
+
 void appendParagraphs(std::string& out, const TParagraph* first, const TVoRTFProps& props, const DumpOptions& options,
                       int indent) {
   ParagraphDumper(out, props, options, indent).run(first);

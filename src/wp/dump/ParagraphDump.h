@@ -8,6 +8,7 @@
 
 #include "wp/dump/DumpOptions.h"
 
+#include <cstddef>
 #include <string>
 
 namespace folion::wp {
@@ -23,5 +24,8 @@ std::string dumpParagraphs(const TParagraph* first, const TVoRTFProps& props, co
 // The same, appended to `out` with every line indented by `indent` blanks.
 void appendParagraphs(std::string& out, const TParagraph* first, const TVoRTFProps& props,
                       const DumpOptions& options, int indent);
+
+// The name an "obj" line gives an inline object type ("Image", "Footnote", …; "type18" beyond).
+std::string objectTypeName(std::size_t type);
 
 }  // namespace folion::wp::dump
