@@ -129,12 +129,14 @@ std::u16string VoFieldText(const TVoTextObjEx& obj, const TParagraph& par, const
     if (obj.Params().empty() && obj.IParam() > 0) return unicodeChar(platform::utf8ToUtf16(std::to_string(obj.IParam())));
     return unicodeChar(obj.Params());
   }
-  if (name == u"SYMBOL") return symbolChar(obj);
   const auto footnoteNr = [&] {
     std::u16string s = ctx.OnMakeFootnoteNr ? ctx.OnMakeFootnoteNr(obj, obj.CParam()) : std::u16string();
     return s.empty() ? number(obj.CParam()) : s;
   };
-  if (name == u"FOOTNR") return ctx.InFootnoteBlock ? footnoteNr() : std::u16string(u"*");
+  // A footnote's own number mark is a SYMBOL object whose source is "FOOTNR".
+  const bool footnoteMark = name == u"FOOTNR" || (name == u"SYMBOL" && obj.RawSource() == u"FOOTNR");
+  if (footnoteMark) return ctx.InFootnoteBlock ? footnoteNr() : std::u16string(u"*");
+  if (name == u"SYMBOL") return symbolChar(obj);
   if (obj.ObjType() == TVoTextObjType::voobjFootnote) return footnoteNr();
   if (obj.IsFORMCHECKBOX()) {
     // Wingdings: 0xFE a ticked box, 0xA8 an empty one.

@@ -84,5 +84,20 @@ TEST(FieldText, DashWordsOfRtfShowTheirCharacter) {
   EXPECT_EQ(shown, u"\u2013\u2014\u2022");
 }
 
+// The number mark that starts a footnote's text is a SYMBOL object with source "FOOTNR": it shows
+// the footnote's number there, like a FOOTNR field.
+TEST(FieldText, FootnoteMarkShowsTheNumberInItsFootnote) {
+  LoadedDoc d("{\\rtf1\\ansi a\\par}");
+  TVoTextObjEx mark(TVoTextObjType::voobjTextObject);
+  mark.SetName(u"SYMBOL");
+  mark.SetSource(u"FOOTNR");
+  mark.SetCParam(3);
+  TVoFieldContext ctx;
+  ctx.InFootnoteBlock = true;
+  EXPECT_EQ(VoFieldText(mark, d.par(), ctx), u"3");
+  ctx.InFootnoteBlock = false;
+  EXPECT_EQ(VoFieldText(mark, d.par(), ctx), u"*");
+}
+
 }  // namespace
 }  // namespace folion::wp::linestest
