@@ -200,6 +200,7 @@ private:
   int requiredDepth() const;
   int rowDefDepth() const;
   void startSection();
+  bool sectionBreaksPage() const;
   void pageLayoutWord(const TVoRTFTagParams& e, int v, bool sectionDefault);
   Flow& flow() { return *FFlows[FCurFlow]; }
   void finishFlow(Flow& f);

@@ -81,6 +81,7 @@ TParagraph& TVoRTFReader::textParagraph() {
       if (f.BlockIndex < 0) {
         if (FSectionPending) {
           raw->prop.include(paprNewSection);
+          if (sectionBreaksPage()) raw->prop.include(paprNewPage);
           FSectionPending = false;
         }
         if (FPageBreakPending) {
@@ -168,6 +169,7 @@ void TVoRTFReader::openTable(int level) {
     if (f.BlockIndex < 0) {
       if (FSectionPending) {
         raw->prop.include(paprNewSection);
+        if (sectionBreaksPage()) raw->prop.include(paprNewPage);
         FSectionPending = false;
       }
     }
@@ -398,6 +400,12 @@ void TVoRTFReader::startSection() {
   ++FSectionID;
   FResult.Sections.push_back(TVoRTFReadSection{FSectionID, FLayout});
   FSectionPending = true;
+}
+
+// A section starts on a new page unless it runs on ("\sbknone") or starts a column ("\sbkcol");
+// "\sbkeven" and "\sbkodd" break the page at least.
+bool TVoRTFReader::sectionBreaksPage() const {
+  return !FResult.Sections.empty() && FResult.Sections.back().Layout.BreakMode < 3;
 }
 
 void TVoRTFReader::pageLayoutWord(const TVoRTFTagParams& e, int v, bool sectionDefault) {

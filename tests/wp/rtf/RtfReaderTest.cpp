@@ -227,6 +227,25 @@ TEST(RtfReader, PageBreaksAndSections) {
   EXPECT_TRUE(l.result.Sections[1].Layout.Landscape);
 }
 
+// A section starts on a new page unless its break runs on or starts a column; the break words
+// follow "\\sect" and still count for the section's first paragraph.
+TEST(RtfReader, SectionBreakTypesBreakThePage) {
+  struct Case {
+    const char* words;
+    bool newPage;
+  };
+  const Case cases[] = {
+      {"", true}, {"\\sbkpage", true}, {"\\sbkodd", true}, {"\\sbknone", false}, {"\\sbkcol", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    Loaded l(wrap(std::string("a\\par\\sect\\sectd") + c.words + " b\\par"));
+    const TParagraph* b = l.result.Body->NextPar();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->prop.has(paprNewSection));
+    EXPECT_EQ(b->IsNewPage(), c.newPage);
+  }
+}
+
 // ---- tables ----
 TEST(RtfReader, Tables) {
   struct Case {

@@ -29,6 +29,20 @@ std::u16string numberText(std::int64_t v) {
 
 constexpr std::int32_t kStyleFlagPageBreakBefore = 0x100;
 
+// The number mark at the start of a footnote's text ("SYMBOL" with source "FOOTNR", or a
+// "FOOTNR" field) shows the number of the reference that placed the footnote.
+void numberFootnoteMarks(TVoRTFDataBlock& fn, std::int32_t nr) {
+  TParagraph* par = fn.FirstPar();
+  if (!par) return;
+  for (std::int32_t i = 0; i < par->CharCount(); ++i) {
+    if (par->CharItem(i) != kObjectChar) continue;
+    auto* mark = dynamic_cast<TVoTextObjEx*>(par->GetObjectRef(i));
+    if (mark && mark->ObjType() == TVoTextObjType::voobjTextObject &&
+        (mark->NameIs(u"FOOTNR") || (mark->NameIs(u"SYMBOL") && mark->Source() == u"FOOTNR")))
+      mark->SetCParam(nr);
+  }
+}
+
 }  // namespace
 
 TVoSTDRTFBlockFormatter::TVoSTDRTFBlockFormatter(IVoFormatEngine& engine, IVoFormatPageSource& pages)
@@ -596,6 +610,7 @@ std::int32_t TVoSTDRTFBlockFormatter::ReserveFootnotes(const TVoBuiltLine& line,
     if (!ex || ex->Name().empty()) continue;
     TVoRTFDataBlock* fn = doc.FindAnyName(ex->Name());
     if (!fn || fn == S.Block || fn->Kind() != TVoPagePropertyKind::voIsFootnote) continue;
+    if (!measureOnly) numberFootnoteMarks(*fn, FFootnoteNr + 1);
     const std::int32_t h = ReformatSpecial(*fn, width);
     total += h;
     if (!measureOnly) {

@@ -56,9 +56,17 @@ void TVoSTDRTFBlockFormatter::FormatTable(TParagraph& table, TReformatProp& rp) 
   }
   if (width > avail && width - avail < 3 * ctx.ScreenPixel) width = avail;
   std::int32_t xoff = 0;
-  if (table.AGet(voat::BoxMarginLeft, v) && v > 0) {
-    xoff = std::min(ctx.TwipsToPixX(v), std::max(avail - 10, 0));
+  int marginLeft = 0;
+  table.AGet(voat::BoxMarginLeft, marginLeft);
+  if (marginLeft > 0) {
+    xoff = std::min(ctx.TwipsToPixX(marginLeft), std::max(avail - 10, 0));
     width = std::min(width, avail - xoff);
+  } else if (marginLeft < 0 && S.TableDepth == 0) {
+    // A negative row indent ("\trleft-108" with "\trgaph108") puts the cell text, not the cell
+    // border, on the text margin: the table reaches left into the margin, never off the page.
+    // Aligned tables keep their alignment (below).
+    const std::int32_t areaX = Rect(rp).x + rp.area_x + rp.extra_paddl;
+    xoff = -std::min(ctx.TwipsToPixX(-static_cast<std::int64_t>(marginLeft)), std::max(areaX, 0));
   }
   if (table.AGet(voat::BoxMarginRight, v) && v > 0) width -= ctx.TwipsToPixX(v);
   width = std::max(width, 1);

@@ -123,13 +123,20 @@ std::u16string VoFieldText(const TVoTextObjEx& obj, const TParagraph& par, const
     const std::size_t hint = p.find(u"@@HINT@@");
     return hint == std::u16string::npos ? p : p.substr(0, hint);
   }
-  if (name == u"UNICODEC") return unicodeChar(obj.Params());
-  if (name == u"SYMBOL") return symbolChar(obj);
+  if (name == u"UNICODEC") {
+    // The RTF reader's "\endash", "\emdash" and "\bullet" carry the code point as the number
+    // parameter, not as text.
+    if (obj.Params().empty() && obj.IParam() > 0) return unicodeChar(platform::utf8ToUtf16(std::to_string(obj.IParam())));
+    return unicodeChar(obj.Params());
+  }
   const auto footnoteNr = [&] {
     std::u16string s = ctx.OnMakeFootnoteNr ? ctx.OnMakeFootnoteNr(obj, obj.CParam()) : std::u16string();
     return s.empty() ? number(obj.CParam()) : s;
   };
-  if (name == u"FOOTNR") return ctx.InFootnoteBlock ? footnoteNr() : std::u16string(u"*");
+  // A footnote's own number mark is a SYMBOL object whose source is "FOOTNR".
+  const bool footnoteMark = name == u"FOOTNR" || (name == u"SYMBOL" && obj.RawSource() == u"FOOTNR");
+  if (footnoteMark) return ctx.InFootnoteBlock ? footnoteNr() : std::u16string(u"*");
+  if (name == u"SYMBOL") return symbolChar(obj);
   if (obj.ObjType() == TVoTextObjType::voobjFootnote) return footnoteNr();
   if (obj.IsFORMCHECKBOX()) {
     // Wingdings: 0xFE a ticked box, 0xA8 an empty one.

@@ -169,8 +169,17 @@ gfx::Rect TVoLinePainter::LineRun::box() const {
   return {left, top, right, bottom + line.extrah};
 }
 
+// A cell's own text lines: the cell record paints the cell's shading and borders around the
+// whole cell, so the lines inside its padding paint neither again.
+namespace {
+bool isCellText(const TParagraph& par) {
+  const TParagraph* parent = par.ParentPar();
+  return parent && parent->IsRow();
+}
+}  // namespace
+
 void TVoLinePainter::LineRun::shading(gfx::ColorRef parColorOverride) {
-  if (params.PaintMode.contains(M::vopNoParShading)) return;
+  if (params.PaintMode.contains(M::vopNoParShading) || isCellText(par)) return;
   if (const auto c = shadingFill(props.AParColor(par, parColorOverride), gray)) dc.fillRect(box(), *c);
 }
 
@@ -689,7 +698,7 @@ void TVoLinePainter::LineRun::Paint() {
     bool dummy = false;
     O._OnInternPaintPar(TVoInternPaintStage::voAfterLineText, line, par, dc, parOverride, textOverride, dummy);
   }
-  if (!params.PaintMode.contains(M::vopNoParLines)) {
+  if (!params.PaintMode.contains(M::vopNoParLines) && !isCellText(par)) {
     TVoBorderPaintOptions bo;
     bo.PpiX = ppiX;
     bo.PpiY = ppiY;

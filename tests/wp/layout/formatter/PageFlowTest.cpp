@@ -194,6 +194,21 @@ TEST_F(PageFlowTest, FootnoteReservesRoomAtTheBottom) {
   EXPECT_EQ(Formatter.FootnoteCounter(), 1);
 }
 
+// The mark at the start of a footnote's text takes the number of the reference placing it.
+TEST_F(PageFlowTest, FootnoteMarkTakesTheReferenceNumber) {
+  LoadRtf("{\\rtf1\\ansi a{\\chftn{\\footnote{\\chftn} one}}\\par b{\\chftn{\\footnote{\\chftn} two}}\\par}");
+  Format();
+  std::vector<std::int32_t> numbers;
+  for (const auto& block : Doc.Blocks()) {
+    if (block->Kind() != TVoPagePropertyKind::voIsFootnote || !block->FirstPar()) continue;
+    TParagraph& p = *block->FirstPar();
+    for (std::int32_t i = 0; i < p.CharCount(); ++i)
+      if (auto* mark = dynamic_cast<TVoTextObjEx*>(p.GetObjectRef(i)); mark && mark->NameIs(u"SYMBOL"))
+        numbers.push_back(mark->CParam());
+  }
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2}));
+}
+
 TEST_F(PageFlowTest, LockedDocumentIsLeftAlone) {
   AddPars(2);
   Doc.BeginUpdateData();

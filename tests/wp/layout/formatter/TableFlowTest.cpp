@@ -64,6 +64,39 @@ TEST_F(TableFlowTest, CellsSideBySideWithRecords) {
   EXPECT_EQ(text.back()->Y, 42);
 }
 
+// A print rectangle 50 px from the page's left edge, so that a table may reach into the margin.
+class TableIndentTest : public FormatterFixture {
+protected:
+  TableIndentTest() : FormatterFixture(PageGeometry{50, 0, 400, 100}) {}
+};
+
+// "\\trleft" moves the table: right and narrower when positive; left into the margin when
+// negative (Word's "\\trleft-108" puts the cell text on the margin), never off the page.
+TEST_F(TableIndentTest, RowIndentMovesTheTable) {
+  struct Case {
+    const char* row;
+    std::int32_t tableX;
+  };
+  const Case cases[] = {
+      {"", 50},
+      {"\\trleft300", 70},     // 300 twips = 20 px
+      {"\\trleft-150", 40},    // 150 twips = 10 px
+      {"\\trleft-1500", 0},    // 100 px: only as far as the page's edge
+      {"\\trleft-150\\trqr", 339},    // a right-aligned table keeps its alignment
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd" + std::string(c.row) +
+            "\\cellx1500\\pard\\intbl A\\cell\\row\\pard after\\par}");
+    Format();
+    FakePage& page = Pages().Page(0);
+    ASSERT_GE(page.LineCount(), 3);
+    EXPECT_EQ(page.Lines[0].lineflags & lf::TableRecord, lf::TableRecord);
+    EXPECT_EQ(page.Lines[0].x, c.tableX);
+    EXPECT_EQ(page.Lines[2].x, c.tableX);  // the cell
+  }
+}
+
 TEST_F(TableFlowTest, RowMovesToTheNextPageAfterTheRepeatedHeader) {
   LoadRtf(TableRtf(6, true));  // rows of 21 px: four fit in 100
   Format();

@@ -69,5 +69,35 @@ TEST(FieldText, HooksAndOffsets) {
   EXPECT_EQ(VoFieldText(note, d.par(), ctx), u"(7)");
 }
 
+// The RTF reader's dash and bullet words become UNICODEC objects with the code point as their
+// number parameter; the painted text must hold the character.
+TEST(FieldText, DashWordsOfRtfShowTheirCharacter) {
+  LoadedDoc d("{\\rtf1\\ansi a\\endash b\\emdash c\\bullet\\par}");
+  TParagraph& p = d.par();
+  std::u16string shown;
+  for (std::int32_t i = 0; i < p.CharCount(); ++i) {
+    if (p.CharItem(i) != kObjectChar) continue;
+    auto* obj = dynamic_cast<TVoTextObjEx*>(p.GetObjectRef(i));
+    ASSERT_NE(obj, nullptr);
+    shown += VoFieldText(*obj, p, TVoFieldContext{});
+  }
+  EXPECT_EQ(shown, u"\u2013\u2014\u2022");
+}
+
+// The number mark that starts a footnote's text is a SYMBOL object with source "FOOTNR": it shows
+// the footnote's number there, like a FOOTNR field.
+TEST(FieldText, FootnoteMarkShowsTheNumberInItsFootnote) {
+  LoadedDoc d("{\\rtf1\\ansi a\\par}");
+  TVoTextObjEx mark(TVoTextObjType::voobjTextObject);
+  mark.SetName(u"SYMBOL");
+  mark.SetSource(u"FOOTNR");
+  mark.SetCParam(3);
+  TVoFieldContext ctx;
+  ctx.InFootnoteBlock = true;
+  EXPECT_EQ(VoFieldText(mark, d.par(), ctx), u"3");
+  ctx.InFootnoteBlock = false;
+  EXPECT_EQ(VoFieldText(mark, d.par(), ctx), u"*");
+}
+
 }  // namespace
 }  // namespace folion::wp::linestest

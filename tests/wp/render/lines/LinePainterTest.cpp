@@ -264,6 +264,32 @@ TEST(LinePainter, ShadingFillsTheLine) {
   EXPECT_TRUE(only(painted(painter, r, modes({M::vopNoParShading})), "FILLRECT").empty());
 }
 
+// A cell's borders and shading belong to its cell record, which also leaves the borders off where
+// table borders are hidden; the cell's own text lines paint neither.
+TEST(LinePainter, CellTextLeavesBordersAndShadingToTheCellRecord) {
+  LoadedDoc d(kHead + "\\trowd\\trgaph150\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\clcbpat1\\cellx3000"
+                      "\\pard\\intbl ab\\cell\\row\\pard\\par}");
+  TParagraph* table = &d.par();
+  ASSERT_TRUE(table->IsTable());
+  ASSERT_NE(table->ChildPar(), nullptr);
+  TParagraph* cell = table->ChildPar()->ChildPar();
+  ASSERT_NE(cell, nullptr);
+  TVoVirtPageImageLineRef text = oneLine(d, *cell);
+  TVoLinePainter painter;
+  EXPECT_TRUE(only(painted(painter, text), "FILLRECT").empty());
+  TVoVirtPageImageLineRef record;
+  record.Par = cell;
+  record.lineflags = lf::CellRecord;
+  record.x = 0;
+  record.Y = 20;
+  record.w = 200;
+  record.h = 16;
+  EXPECT_EQ(only(painted(painter, record), "FILLRECT").size(), 3u);  // shading, left, right
+  painter.FHideTableBorders = TVoHideTableBordersMode::voHideAlways;
+  EXPECT_TRUE(only(painted(painter, text), "FILLRECT").empty());
+  EXPECT_EQ(only(painted(painter, record), "FILLRECT").size(), 1u);  // the shading only
+}
+
 TEST(LinePainter, HyphenAtABrokenWord) {
   LoadedDoc d(kHead + "ab\\par}");
   TParagraph& p = d.par();
