@@ -142,6 +142,7 @@ void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList&
 
   TReformatProp rp;
   rp.pagenr = 0;
+  if (!special) pages.SetColumns(1, 0, 0);
   TouchPage(0);
   SkipPagesWithoutRects(rp);
   rp.area_w = Rect(rp).w;
@@ -273,6 +274,7 @@ void TVoSTDRTFBlockFormatter::FormatChain(TParagraph* first, TReformatProp& rp) 
 void TVoSTDRTFBlockFormatter::FormatParagraph(TParagraph& par, TReformatProp& rp) {
   if (++S.Iterations > MaxParagraphIterations) throw EVoFormatError("Problem in Text");
   if (par.IsTable() && par.HasChildren()) {
+    ApplyColumns(par, rp);
     FormatTable(par, rp);
     return;
   }
@@ -326,7 +328,11 @@ void TVoSTDRTFBlockFormatter::FormatTextPar(TParagraph& par, TReformatProp& rp) 
   } else {
     SwitchSection(par);
   }
-  if (par.prop.has(paprNewColumn) && S.TableDepth == 0 && !AtTop(rp)) NextRectOrPage(rp);
+  ApplyColumns(par, rp);
+  if (par.prop.has(paprNewColumn) && S.TableDepth == 0) {
+    S.Pages->GetPages(rp.pagenr).DisableBalance();
+    if (!AtTop(rp)) NextRectOrPage(rp);
+  }
   if (KeepWithNextMoves(par, rp)) NextRectOrPage(rp);
 
   const bool startedAtTop = AtTop(rp);

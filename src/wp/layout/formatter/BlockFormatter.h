@@ -121,6 +121,8 @@ private:
   std::int32_t ReserveFootnotes(const TVoBuiltLine& line, TReformatProp& rp, bool measureOnly);
 
   void SwitchSection(TParagraph& par);
+  // A top-level paragraph with COLUMNS of another count opens a column set where the flow is.
+  void ApplyColumns(TParagraph& par, TReformatProp& rp);
   void NumberPages();
   void CenterPagesVertically();
   TVoLineArea LineArea(const TParagraph& par, const TVoParLayout& lay, const TReformatProp& rp, bool firstLine);

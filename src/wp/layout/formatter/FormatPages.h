@@ -71,6 +71,27 @@ public:
   // objects, for content centred on the paper.
   virtual std::int32_t PaperHeight() const { return 0; }
   virtual void MoveImages(std::int32_t dy) { (void)dy; }
+  // Column sets. The running set's column count; SetHorzColumns closes the running set at y
+  // (page pixels, never above a placed line) and splits the room below into `count` columns
+  // (gap and height limit in twips, 0: to the bottom), returning the first new rectangle or −1
+  // when the count is the running one. BalanceColumns evens out the running set's lines and
+  // returns its new bottom in y (0: nothing moved). A page without columns keeps one.
+  virtual std::int32_t ColumnCount() const { return 1; }
+  virtual std::int32_t SetHorzColumns(std::int32_t y, std::int32_t count, std::int32_t gapTw, std::int32_t maxHTw,
+                                      std::int32_t flags) {
+    (void)y;
+    (void)count;
+    (void)gapTw;
+    (void)maxHTw;
+    (void)flags;
+    return -1;
+  }
+  virtual std::int32_t BalanceColumns(std::int32_t& y) {
+    (void)y;
+    return 0;
+  }
+  // The running set keeps its lines where they are (a column break, a limited height).
+  virtual void DisableBalance() {}
   virtual TVoFormatPageState& State() = 0;
 };
 
@@ -87,6 +108,12 @@ public:
   virtual void InitPage(std::int32_t index, std::int32_t sectionID) = 0;
   // The pass is over: what the formatter wrote into the pages' states is final.
   virtual void PassFinished() {}
+  // The columns pages initialised from now on start with (gap in twips, 0: the default).
+  virtual void SetColumns(std::int32_t count, std::int32_t gapTw, std::int32_t flags) {
+    (void)count;
+    (void)gapTw;
+    (void)flags;
+  }
 };
 
 // The page lists of a document's blocks: the body's pages, and a one-page list per header,

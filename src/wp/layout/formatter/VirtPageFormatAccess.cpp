@@ -58,6 +58,12 @@ void TVoVirtPageFormatPage::AddImage(TVoTextObj& obj, std::int32_t x, std::int32
   }
 }
 
+std::int32_t TVoVirtPageFormatPage::SetHorzColumns(std::int32_t y, std::int32_t count, std::int32_t gapTw,
+                                                  std::int32_t maxHTw, std::int32_t flags) {
+  std::int32_t rest = 0;
+  return FPage->SetHorzColumns(y, count, gapTw, maxHTw, rest, flags);
+}
+
 void TVoVirtPageFormatPage::MoveImages(std::int32_t dy) {
   for (std::int32_t i = 0; i < FPage->GetImageRefCount(); ++i)
     if (const TVoVirtPageImage* img = FPage->GetImageRef(i)) FPage->MoveImage(img->textobj, img->x, img->y + dy);
@@ -119,6 +125,13 @@ void TVoVirtPageFormatList::PassFinished() {
   for (std::int32_t i = 0; i < GetPageCount() && i < static_cast<std::int32_t>(FPages.size()); ++i)
     static_cast<TVoVirtPageFormatPage&>(GetPages(i)).WriteBack();
   LayoutOf(FBlock).FLastPageCount = GetPageCount();
+}
+
+void TVoVirtPageFormatList::SetColumns(std::int32_t count, std::int32_t gapTw, std::int32_t flags) {
+  TVoBlockLayout& layout = LayoutOf(FBlock);
+  layout._frmColumns = std::max(count, 1);
+  layout._frmColumnsGap = std::max(gapTw, 0);
+  layout._frmColumnsFlags = flags;
 }
 
 TVoVirtPageFormatList& TVoDocumentPageSource::ListOf(TVoRTFDataBlock& block) {
