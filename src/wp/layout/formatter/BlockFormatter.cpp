@@ -98,6 +98,7 @@ std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, st
     S = PassState{};
     RunPass(block, pages, true, false);
     height = S.TextHeight;
+    FLastSpecialPageCount = pages.GetPageCount();
   } catch (...) {
     --FSpecialLevel;
     S = saved;
@@ -147,6 +148,8 @@ void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList&
   SkipPagesWithoutRects(rp);
   rp.area_w = Rect(rp).w;
   if (first) FormatChain(first, rp);
+  // A footnote may continue beyond the body's last page.
+  for (const FootnotePart& f : S.FootnoteParts) TouchPage(f.Page);
   pages.SetPageCount(S.Touched + 1);
   if (!special && S.Ctx.has(TVoFormatOption::vofCenterOnPageVert)) CenterPagesVertically();
   if (!special) NumberPages();
@@ -168,6 +171,7 @@ void TVoSTDRTFBlockFormatter::TouchPage(std::int32_t index) {
     TVoFormatPageState& st = S.Pages->GetPages(S.Touched).State();
     st.FPagenrOffset = S.PagenrOffset;
     st.FPageSectionID = S.SectionInForce;
+    ShowFootnoteParts(S.Touched);
   }
 }
 
@@ -240,6 +244,7 @@ TVoSTDRTFBlockFormatter::Rollback TVoSTDRTFBlockFormatter::SavePoint(const TRefo
   r.imageCount = page.GetImageRefCount();
   r.touched = S.Touched;
   r.footnoteNr = FFootnoteNr;
+  r.footnoteParts = S.FootnoteParts.size();
   return r;
 }
 
@@ -264,6 +269,7 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
     });
   }
   FFootnoteNr = point.footnoteNr;
+  if (S.FootnoteParts.size() > point.footnoteParts) S.FootnoteParts.resize(point.footnoteParts);
   rp = point.rp;
 }
 
@@ -522,8 +528,18 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
     const std::int32_t top = first ? (dropSB ? 0 : lay.SpaceBefore) + lay.PaddingT : 0;
     const std::int32_t bottom = built.IsLast ? lay.SpaceAfter + lay.PaddingB : 0;
     const std::int32_t recH = top + h + bottom;
+    // A page a footnote continues on takes no new footnote.
+    if (!built.Footnotes.empty() && !S.Special && retries < 2 &&
+        S.Pages->GetPages(rp.pagenr).State()._NoFurtherFootnote) {
+      ++retries;
+      NextRectOrPage(rp);
+      continue;
+    }
     const std::int32_t fnH = built.Footnotes.empty() ? 0 : ReserveFootnotes(built, rp, true);
-    if (!AtTop(rp) && rp.YOff + recH + fnH > BottomLimit(rp) && retries < 2) {
+    // A long footnote begins below its reference and continues on the next pages.
+    const bool fnContinues = fnH > 0 && !S.Ctx.has(TVoFormatOptionEx2::vofKeepFootnotesOnPage) &&
+                             fnH >= Rect(rp).maxh / 4 && rp.YOff + recH + MinFootnoteRoom() <= BottomLimit(rp);
+    if (!AtTop(rp) && rp.YOff + recH + fnH > BottomLimit(rp) && !fnContinues && retries < 2) {
       ++retries;
       NextRectOrPage(rp);
       continue;
@@ -603,10 +619,14 @@ std::int32_t TVoSTDRTFBlockFormatter::ReserveFootnotes(const TVoBuiltLine& line,
     TVoRTFDataBlock* fn = doc.FindAnyName(ex->Name());
     if (!fn || fn == S.Block || fn->Kind() != TVoPagePropertyKind::voIsFootnote) continue;
     const std::int32_t h = ReformatSpecial(*fn, width);
+    const bool severalPages = FLastSpecialPageCount > 1;
     total += h;
     if (!measureOnly) {
       ex->SetCParam(++FFootnoteNr);
-      S.Pages->GetPages(rp.pagenr).InsertAtBottom(*fn, obj, h);
+      // What the page has left below the line, less the gap and the separator.
+      const std::int32_t room = BottomLimit(rp) - rp.YOff - S.Ctx.YPixelsPerInch / 20 - S.Ctx.YPixelsPerInch / 30;
+      if (!((h > room || severalPages) && ContinueFootnote(*fn, obj, width, room, rp)))
+        S.Pages->GetPages(rp.pagenr).InsertAtBottom(*fn, obj, h);
     }
   }
   return total > 0 ? total + S.Ctx.YPixelsPerInch / 20 : 0;

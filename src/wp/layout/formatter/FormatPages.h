@@ -52,6 +52,14 @@ public:
   virtual void FindEndPos(std::int32_t& right, std::int32_t maxx, std::int32_t y, std::int32_t h) = 0;
   // Reserves height at the bottom of the page for a footnote block; the rectangles shrink.
   virtual void InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t height) = 0;
+  // Shows page `part` of a footnote block laid out before (no new layout) at the bottom and
+  // returns its height; a footnote that does not fit continues so on the following pages.
+  virtual std::int32_t InsertFootnotePart(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t part) {
+    (void)footnote;
+    (void)anchor;
+    (void)part;
+    return 0;
+  }
   // Footnotes registered so far; SetBottomLineCount rolls them back.
   virtual std::int32_t BottomLineCount() const = 0;
   virtual void SetBottomLineCount(std::int32_t count) = 0;

@@ -49,6 +49,15 @@ void TVoVirtPageFormatPage::InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj
   FPage->InsertAtBottom(rec);
 }
 
+std::int32_t TVoVirtPageFormatPage::InsertFootnotePart(TVoRTFDataBlock& footnote, TVoTextObj* anchor,
+                                                      std::int32_t part) {
+  TVoVirtPageRTFDataFrame_Record rec;
+  // No layout callback: the part shows the block's pages as the formatter left them.
+  const std::int32_t h = FPage->CalculateFootnoteDataRef(rec, footnote, anchor, TVoReformatSpecial{}, part);
+  FPage->InsertAtBottom(rec);
+  return h;
+}
+
 void TVoVirtPageFormatPage::AddImage(TVoTextObj& obj, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   const std::int32_t i = FPage->AddImage(&obj, x, y, w, h, TVoVirtPageImageModes{});
   if (const TVoVirtPageImage* img = FPage->GetImageRef(i)) {
