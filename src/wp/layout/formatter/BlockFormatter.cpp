@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace folion::wp {
 
@@ -96,6 +97,7 @@ std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, st
   std::int32_t height = 0;
   try {
     S = PassState{};
+    S.FirstPageLimit = std::exchange(FNextSpecialFirstPageLimit, 0);
     RunPass(block, pages, true, false);
     height = S.TextHeight;
     FLastSpecialPageCount = pages.GetPageCount();
@@ -187,7 +189,9 @@ TVoVirtPagePrintRect TVoSTDRTFBlockFormatter::Rect(const TReformatProp& rp) {
 std::int32_t TVoSTDRTFBlockFormatter::BottomLimit(const TReformatProp& rp) {
   const TVoVirtPagePrintRect r = Rect(rp);
   if (S.Ctx.has(TVoFormatOptionEx2::vofIgnoreSoftPagebreaks)) return 3 * r.maxh;
-  return r.maxh - std::max(rp.footerheight, 0);
+  const std::int32_t limit = r.maxh - std::max(rp.footerheight, 0);
+  if (S.Special && rp.pagenr == 0 && S.FirstPageLimit > 0) return std::min(limit, S.FirstPageLimit);
+  return limit;
 }
 
 void TVoSTDRTFBlockFormatter::NextRectOrPage(TReformatProp& rp) {

@@ -187,12 +187,14 @@ private:
     std::int32_t EmptyCellHeight = 0;  // an empty cell of the row being laid out takes this
     bool RowMovesWhole = false;        // the page break is taken before a whole row
     std::vector<FootnotePart> FootnoteParts;
+    std::int32_t FirstPageLimit = 0;  // a block laid out on its own: room on its first page (0: all)
   };
   PassState S;
   std::int32_t FFootnoteNr = 0;
   std::int32_t FTextHeight = 0;
   std::int32_t FSpecialLevel = 0;
   std::int32_t FLastSpecialPageCount = 0;  // pages of the last block laid out on its own
+  std::int32_t FNextSpecialFirstPageLimit = 0;
   static constexpr std::int32_t MaxSpecialNesting = 4;
 };
 

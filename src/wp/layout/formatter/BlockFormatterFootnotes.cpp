@@ -16,11 +16,15 @@ bool TVoSTDRTFBlockFormatter::ContinueFootnote(TVoRTFDataBlock& footnote, TVoTex
   p.XPixelsPerInch = S.Ctx.XPixelsPerInch;
   p.YPixelsPerInch = S.Ctx.YPixelsPerInch;
   p.WidthTW = S.Ctx.PixToTwipsX(width);
-  p.HeightTW = S.Ctx.YPixelsPerInch > 0 ? static_cast<std::int32_t>(static_cast<std::int64_t>(room) * 1440 /
+  // Its first page takes the room left here; the others as much as a page without body text.
+  const std::int32_t full = std::max(S.Pages->GetPages(rp.pagenr).TextAreaHeight() - S.Ctx.YPixelsPerInch / 20 - S.Ctx.YPixelsPerInch / 30, room);
+  p.HeightTW = S.Ctx.YPixelsPerInch > 0 ? static_cast<std::int32_t>(static_cast<std::int64_t>(full) * 1440 /
                                                                       S.Ctx.YPixelsPerInch)
                                         : 0;
   p.IgnoreTopOffsetFirstPage = true;
+  FNextSpecialFirstPageLimit = room;
   ReformatSpecial(footnote, p);
+  FNextSpecialFirstPageLimit = 0;
   const std::int32_t parts = std::max(FLastSpecialPageCount, 1);
   S.Pages->GetPages(rp.pagenr).InsertFootnotePart(footnote, anchor, 0);
   for (std::int32_t k = 1; k < parts; ++k) {

@@ -60,6 +60,8 @@ public:
     (void)part;
     return 0;
   }
+  // The text area's height without footnotes (0: not known).
+  virtual std::int32_t TextAreaHeight() const { return 0; }
   // Footnotes registered so far; SetBottomLineCount rolls them back.
   virtual std::int32_t BottomLineCount() const = 0;
   virtual void SetBottomLineCount(std::int32_t count) = 0;

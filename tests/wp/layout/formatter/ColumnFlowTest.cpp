@@ -109,7 +109,7 @@ TEST_F(ColumnFlowTest, ContinuousSectionOpensColumnsBelowTheText) {
 TEST_F(ColumnFlowTest, SectionEndBalancesTheColumnSet) {
   // Ten lines in two columns, then back to one column: the set is evened out and the text
   // after it starts below its longer column, not below all ten lines.
-  Layout("\\cols2 " + pars(10) + "\\sect\\sectd\\sbknone tail\\par");
+  Layout("\\cols2 " + pars(10) + "\\sect\\sectd\\sbknone tail\\par " + pars(30));
   int bottom = 0, inSecond = 0;
   for (int i = 0; i < 10; ++i) {
     const auto& l = FirstLineOf(Par(i));
@@ -122,6 +122,9 @@ TEST_F(ColumnFlowTest, SectionEndBalancesTheColumnSet) {
   EXPECT_EQ(tail.Y, bottom);
   EXPECT_EQ(tail.x, 96);
   EXPECT_LT(bottom, 96 + 10 * 20);
+  // The room below the balanced set is the new set's: the text goes on there.
+  EXPECT_EQ(PageCount(), 1);
+  EXPECT_EQ(FirstLineOf(Par(40)).Y, bottom + 30 * 20);
 }
 
 TEST_F(ColumnFlowTest, ColumnBreakKeepsTheSetUnbalanced) {

@@ -83,6 +83,20 @@ TEST_F(FootnoteFlowTest, LongFootnoteContinuesOnTheNextPage) {
   EXPECT_EQ(after.Lines[0].PageNum, 0);
 }
 
+TEST_F(FootnoteFlowTest, LaterPartsTakeAWholePage) {
+  // Low on the page only about 11 lines of the footnote fit; the rest is one part on page 2,
+  // not parts as small as the first.
+  std::string body;
+  for (int i = 0; i < 30; ++i) body += "line\\par ";
+  Layout(body + "A" + footnote(45) + "\\par");
+  ASSERT_EQ(PageCount(), 2);
+  ASSERT_EQ(Frames(0).size(), 1u);
+  ASSERT_EQ(Frames(1).size(), 1u);
+  EXPECT_LT(Frames(0)[0]->h, 15 * 20);
+  EXPECT_EQ(Frames(0)[0]->h + Frames(1)[0]->h, 45 * 20);
+  EXPECT_EQ(FindPagesOf(*Frames(0)[0]->RTFData)->GetPageCount(), 2);
+}
+
 TEST_F(FootnoteFlowTest, PageWithAContinuedFootnoteTakesNoNewOne) {
   // The first footnote fills page 1 and half of page 2; body text flows on over page 2, but
   // the line with the second reference goes to page 3 with its footnote.
