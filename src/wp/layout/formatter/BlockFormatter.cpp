@@ -615,7 +615,9 @@ void TVoSTDRTFBlockFormatter::PlaceFloatingObjects(TParagraph& par, TReformatPro
 std::int32_t TVoSTDRTFBlockFormatter::ReserveFootnotes(const TVoBuiltLine& line, TReformatProp& rp, bool measureOnly) {
   if (S.Special) return 0;
   TVoRTFDataCollectionBase& doc = S.Block->DataCollection();
-  const std::int32_t width = Rect(rp).w;
+  // The footnote spans the text area, also under a column.
+  const std::int32_t area = S.Pages->GetPages(rp.pagenr).TextAreaWidth();
+  const std::int32_t width = area > 0 ? area : Rect(rp).w;
   std::int32_t total = 0;
   for (TVoTextObj* obj : line.Footnotes) {
     auto* ex = dynamic_cast<TVoTextObjEx*>(obj);

@@ -60,8 +60,9 @@ public:
     (void)part;
     return 0;
   }
-  // The text area's height without footnotes (0: not known).
+  // The text area's size without footnotes (0: not known); footnotes span its width.
   virtual std::int32_t TextAreaHeight() const { return 0; }
+  virtual std::int32_t TextAreaWidth() const { return 0; }
   // Footnotes registered so far; SetBottomLineCount rolls them back.
   virtual std::int32_t BottomLineCount() const = 0;
   virtual void SetBottomLineCount(std::int32_t count) = 0;

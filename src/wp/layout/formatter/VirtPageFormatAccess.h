@@ -38,6 +38,7 @@ public:
   void InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t height) override;
   std::int32_t InsertFootnotePart(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t part) override;
   std::int32_t TextAreaHeight() const override { return FPage->TextAreaHeight(); }
+  std::int32_t TextAreaWidth() const override { return FPage->TextWidth(); }
   std::int32_t BottomLineCount() const override { return FPage->GetBottomLineCount(); }
   void SetBottomLineCount(std::int32_t count) override { FPage->SetBottomLineCount(count); }
   void SetLastPrintedYPos(std::int32_t y) override { FPage->SetLastPrintedYPos(y); }

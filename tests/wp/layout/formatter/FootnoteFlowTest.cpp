@@ -122,5 +122,13 @@ TEST_F(FootnoteFlowTest, ShortFootnoteStaysInOnePart) {
   EXPECT_FALSE(Page(0)._NoFurtherFootnote);
 }
 
+TEST_F(FootnoteFlowTest, FootnoteUnderColumnsSpansTheTextArea) {
+  // 40 characters (400 px) are one line across the 624 px text area, two in a 288 px column.
+  Layout("\\cols2 A{\\footnote \\pard " + std::string(40, 'x') + "}\\par");
+  ASSERT_EQ(Frames(0).size(), 1u);
+  EXPECT_EQ(Frames(0)[0]->h, 20);
+  EXPECT_EQ(Frames(0)[0]->w, 624);
+}
+
 }  // namespace
 }  // namespace folion::wp::fmttest
