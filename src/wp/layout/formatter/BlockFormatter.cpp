@@ -101,6 +101,8 @@ std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, st
     RunPass(block, pages, true, false);
     height = S.TextHeight;
     FLastSpecialPageCount = pages.GetPageCount();
+    // Laid out for the body's pages (footnote parts, headers for their page): not again alone.
+    if (FSpecialLevel == 1) block.FNeedReformat = false;
   } catch (...) {
     --FSpecialLevel;
     S = saved;

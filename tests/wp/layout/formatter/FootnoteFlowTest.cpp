@@ -63,6 +63,8 @@ TEST_F(FootnoteFlowTest, LongFootnoteContinuesOnTheNextPage) {
   ASSERT_EQ(first[0]->RTFData, second[0]->RTFData);
   const TVoRTFDataBlock& fn = *first[0]->RTFData;
   EXPECT_EQ(FindPagesOf(fn)->GetPageCount(), 2);
+  // Laid out for these pages: the engine must not lay it out again alone, as one long page.
+  EXPECT_FALSE(fn.FNeedReformat);
   // The text keeps its order across the parts.
   const int firstLines = first[0]->h / 20;
   EXPECT_GE(firstLines, 38);
