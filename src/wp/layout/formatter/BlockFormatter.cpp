@@ -543,9 +543,12 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
     }
     const std::int32_t fnH = built.Footnotes.empty() ? 0 : ReserveFootnotes(built, rp, true);
     // A long footnote begins below its reference and continues on the next pages.
+    // A footnote goes below every column of the page, not only below this one.
+    const std::int32_t used = fnH > 0 ? std::max(rp.YOff + recH, UsedOnPage(rp)) : rp.YOff + recH;
     const bool fnContinues = fnH > 0 && !S.Ctx.has(TVoFormatOptionEx2::vofKeepFootnotesOnPage) &&
-                             fnH >= Rect(rp).maxh / 4 && rp.YOff + recH + MinFootnoteRoom() <= BottomLimit(rp);
-    if (!AtTop(rp) && rp.YOff + recH + fnH > BottomLimit(rp) && !fnContinues && retries < 2) {
+                             fnH >= Rect(rp).maxh / 4 && used + MinFootnoteRoom() <= BottomLimit(rp);
+    const bool pageUsed = !AtTop(rp) || used > rp.YOff + recH;
+    if (pageUsed && used + fnH > BottomLimit(rp) && !fnContinues && retries < 2) {
       ++retries;
       NextRectOrPage(rp);
       continue;
@@ -632,7 +635,8 @@ std::int32_t TVoSTDRTFBlockFormatter::ReserveFootnotes(const TVoBuiltLine& line,
     if (!measureOnly) {
       ex->SetCParam(++FFootnoteNr);
       // What the page has left below the line, less the gap and the separator.
-      const std::int32_t room = BottomLimit(rp) - rp.YOff - S.Ctx.YPixelsPerInch / 20 - S.Ctx.YPixelsPerInch / 30;
+      const std::int32_t room = BottomLimit(rp) - std::max(rp.YOff, UsedOnPage(rp)) - S.Ctx.YPixelsPerInch / 20 -
+                                S.Ctx.YPixelsPerInch / 30;
       if (!((h > room || severalPages) && ContinueFootnote(*fn, obj, width, room, rp)))
         S.Pages->GetPages(rp.pagenr).InsertAtBottom(*fn, obj, h);
     }

@@ -133,6 +133,8 @@ private:
                         const TReformatProp& rp);
   // On a page begun: the parts of continued footnotes it shows.
   void ShowFootnoteParts(std::int32_t page);
+  // Under columns: how far below the rectangle's top the page's lowest line reaches.
+  std::int32_t UsedOnPage(const TReformatProp& rp);
   void ShowFootnotePart(const FootnotePart& part);
   // A footnote this much or more may begin on its reference's page and continue after it.
   std::int32_t MinFootnoteRoom() const { return S.Ctx.YPixelsPerInch / 2; }

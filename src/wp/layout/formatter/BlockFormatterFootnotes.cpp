@@ -35,6 +35,18 @@ bool TVoSTDRTFBlockFormatter::ContinueFootnote(TVoRTFDataBlock& footnote, TVoTex
   return true;
 }
 
+std::int32_t TVoSTDRTFBlockFormatter::UsedOnPage(const TReformatProp& rp) {
+  IVoFormatPage& page = S.Pages->GetPages(rp.pagenr);
+  if (S.Special || page.ColumnCount() < 2) return rp.YOff;
+  const std::int32_t top = Rect(rp).Y;
+  std::int32_t used = rp.YOff;
+  for (std::int32_t i = 0; i < page.LineCount(); ++i) {
+    const TVoVirtPageImageLineRef& l = page.LineRef(i);
+    used = std::max(used, l.Y + l.h - top);
+  }
+  return used;
+}
+
 void TVoSTDRTFBlockFormatter::ShowFootnoteParts(std::int32_t page) {
   for (const FootnotePart& f : S.FootnoteParts)
     if (f.Page == page) ShowFootnotePart(f);

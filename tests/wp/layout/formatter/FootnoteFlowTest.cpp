@@ -124,6 +124,22 @@ TEST_F(FootnoteFlowTest, ShortFootnoteStaysInOnePart) {
   EXPECT_FALSE(Page(0)._NoFurtherFootnote);
 }
 
+TEST_F(FootnoteFlowTest, FootnoteInALaterColumnStaysBelowEveryColumn) {
+  // The first column is full to the bottom; a reference at the top of the second column must
+  // not put its footnote over the first column's lines.
+  std::string body = "\\cols2 ";
+  for (int i = 0; i < 43; ++i) body += "line\\par ";
+  Layout(body + "A" + footnote(3) + "\\par");
+  for (int p = 0; p < PageCount(); ++p) {
+    for (const auto* f : Frames(p)) {
+      int lowest = 0;
+      for (int i = 0; i < Page(p).LineCount(); ++i) lowest = std::max(lowest, Page(p).Line(i)->Y + Page(p).Line(i)->h);
+      EXPECT_GE(f->Y, lowest) << "page " << p;
+    }
+  }
+  EXPECT_EQ(Frames(0).size() + (PageCount() > 1 ? Frames(1).size() : 0), 1u);
+}
+
 TEST_F(FootnoteFlowTest, FootnoteUnderColumnsSpansTheTextArea) {
   // 40 characters (400 px) are one line across the 624 px text area, two in a 288 px column.
   Layout("\\cols2 A{\\footnote \\pard " + std::string(40, 'x') + "}\\par");
