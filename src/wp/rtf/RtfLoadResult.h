@@ -34,6 +34,7 @@ struct TVoRTFPageLayout {
   std::int32_t Columns = 1, ColumnSpace = 0, BreakMode = 0, PageFrame = 0, PageNumberStart = 0;
   bool RestartPageNumbers = false;
   bool ResetOutlineNumbers = false;  // the section restarts outline numbering
+  std::int32_t ColumnFlags = 0;      // bit 0: a line between the columns (\linebetcol)
 };
 
 struct TVoRTFReadBlock {

@@ -1,4 +1,5 @@
 #include "wp/rtf/RtfReader.h"
+#include "wp/rtf/RtfSectionColumns.h"
 
 #include "wp/rtf/RtfReaderState.h"
 #include "wp/model/textobjects/TextObj.h"
@@ -161,6 +162,7 @@ TVoRTFLoadResult TVoRTFReader::Parse(std::string_view data) {
     const int n = last->CharCount();
     if (n > 0 && last->CharItem(n - 1) == u'\n') last->DeleteChar(n - 1);
   }
+  applySectionColumns(FResult.Body.get(), FResult.Sections);
   applyStyleNumbering();
   linkStyles();
   cleanUp();
@@ -199,6 +201,7 @@ void TVoRTFReader::reset() {
   FResult.Sections.push_back(TVoRTFReadSection{0, FLayout});
   FSectionPending = false;
   FPageBreakPending = false;
+  FColumnBreakPending = false;
   FLastWasPar = false;
   FFields.clear();
   FPict.reset();

@@ -330,6 +330,7 @@ private:
   int FSectionID = 0;
   bool FSectionPending = false;
   bool FPageBreakPending = false;
+  bool FColumnBreakPending = false;  // \column: the next paragraph starts a column
   int FLastAction = 0;
   bool FLastWasPar = false;
 

@@ -88,6 +88,10 @@ TParagraph& TVoRTFReader::textParagraph() {
           raw->prop.include(paprNewPage);
           FPageBreakPending = false;
         }
+        if (FColumnBreakPending) {
+          raw->prop.include(paprNewColumn);
+          FColumnBreakPending = false;
+        }
       }
       raw->SetCapacity(16);  // most runs of a paragraph are short; the arrays grow geometrically
     }
@@ -429,6 +433,7 @@ void TVoRTFReader::pageLayoutWord(const TVoRTFTagParams& e, int v, bool sectionD
     case A::MarginMirror: L.MirrorMargins = true; break;
     case A::Cols: L.Columns = std::clamp(v, 1, 99); break;
     case A::ColsX: L.ColumnSpace = t; break;
+    case A::LineBetCol: L.ColumnFlags = v ? (L.ColumnFlags | 1) : (L.ColumnFlags & ~1); break;
     case A::SectBreak: L.BreakMode = v; break;
     case A::PgnStart: L.PageNumberStart = t; break;
     case A::PgnRestart: L.RestartPageNumbers = true; break;
@@ -467,7 +472,9 @@ void TVoRTFReader::parProperty(const TVoRTFTagParams& e, int v, bool hasParam, b
       writablePar().PageBreakBefore = true;
       return;
     case A::Column:
-      if (fr.Dest == TVoRDS::rdsNorm && flow().Open) endParagraph();
+      if (fr.Dest != TVoRDS::rdsNorm) return;
+      if (flow().Open) endParagraph();
+      if (flow().BlockIndex < 0) FColumnBreakPending = true;
       return;
     case A::Pard: {
       if (fr.InStyleEntry) return;
@@ -745,6 +752,12 @@ void TVoRTFReader::parProperty(const TVoRTFTagParams& e, int v, bool hasParam, b
       if (fr.Dest == TVoRDS::rdsNorm) startSection();
       return;
     case A::Sectd:
+      // The section's columns start over; its page settings stay as the file left them.
+      FLayout.Columns = 1;
+      FLayout.ColumnSpace = 0;
+      FLayout.ColumnFlags = 0;
+      FLayout.BreakMode = 0;
+      FResult.Sections.back().Layout = FLayout;
       return;
     default:
       pageLayoutWord(e, v, sectionDefault);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace folion::wp {
 
@@ -110,8 +111,12 @@ std::int32_t TVoSTDRTFBlockFormatter::ReformatSpecial(TVoRTFDataBlock& block, st
   std::int32_t height = 0;
   try {
     S = PassState{};
+    S.FirstPageLimit = std::exchange(FNextSpecialFirstPageLimit, 0);
     RunPass(block, pages, true, false);
     height = S.TextHeight;
+    FLastSpecialPageCount = pages.GetPageCount();
+    // Laid out for the body's pages (footnote parts, headers for their page): not again alone.
+    if (FSpecialLevel == 1) block.FNeedReformat = false;
   } catch (...) {
     --FSpecialLevel;
     S = saved;
@@ -156,10 +161,13 @@ void TVoSTDRTFBlockFormatter::RunPass(TVoRTFDataBlock& block, IVoFormatPageList&
 
   TReformatProp rp;
   rp.pagenr = 0;
+  if (!special) pages.SetColumns(1, 0, 0);
   TouchPage(0);
   SkipPagesWithoutRects(rp);
   rp.area_w = Rect(rp).w;
   if (first) FormatChain(first, rp);
+  // A footnote may continue beyond the body's last page.
+  for (const FootnotePart& f : S.FootnoteParts) TouchPage(f.Page);
   pages.SetPageCount(S.Touched + 1);
   if (!special && S.Ctx.has(TVoFormatOption::vofCenterOnPageVert)) CenterPagesVertically();
   if (!special) NumberPages();
@@ -181,6 +189,7 @@ void TVoSTDRTFBlockFormatter::TouchPage(std::int32_t index) {
     TVoFormatPageState& st = S.Pages->GetPages(S.Touched).State();
     st.FPagenrOffset = S.PagenrOffset;
     st.FPageSectionID = S.SectionInForce;
+    ShowFootnoteParts(S.Touched);
   }
 }
 
@@ -196,7 +205,9 @@ TVoVirtPagePrintRect TVoSTDRTFBlockFormatter::Rect(const TReformatProp& rp) {
 std::int32_t TVoSTDRTFBlockFormatter::BottomLimit(const TReformatProp& rp) {
   const TVoVirtPagePrintRect r = Rect(rp);
   if (S.Ctx.has(TVoFormatOptionEx2::vofIgnoreSoftPagebreaks)) return 3 * r.maxh;
-  return r.maxh - std::max(rp.footerheight, 0);
+  const std::int32_t limit = r.maxh - std::max(rp.footerheight, 0);
+  if (S.Special && rp.pagenr == 0 && S.FirstPageLimit > 0) return std::min(limit, S.FirstPageLimit);
+  return limit;
 }
 
 void TVoSTDRTFBlockFormatter::NextRectOrPage(TReformatProp& rp) {
@@ -253,6 +264,7 @@ TVoSTDRTFBlockFormatter::Rollback TVoSTDRTFBlockFormatter::SavePoint(const TRefo
   r.imageCount = page.GetImageRefCount();
   r.touched = S.Touched;
   r.footnoteNr = FFootnoteNr;
+  r.footnoteParts = S.FootnoteParts.size();
   return r;
 }
 
@@ -277,6 +289,7 @@ void TVoSTDRTFBlockFormatter::RollBack(const Rollback& point, TReformatProp& rp)
     });
   }
   FFootnoteNr = point.footnoteNr;
+  if (S.FootnoteParts.size() > point.footnoteParts) S.FootnoteParts.resize(point.footnoteParts);
   rp = point.rp;
 }
 
@@ -287,6 +300,7 @@ void TVoSTDRTFBlockFormatter::FormatChain(TParagraph* first, TReformatProp& rp) 
 void TVoSTDRTFBlockFormatter::FormatParagraph(TParagraph& par, TReformatProp& rp) {
   if (++S.Iterations > MaxParagraphIterations) throw EVoFormatError("Problem in Text");
   if (par.IsTable() && par.HasChildren()) {
+    ApplyColumns(par, rp);
     FormatTable(par, rp);
     return;
   }
@@ -340,7 +354,11 @@ void TVoSTDRTFBlockFormatter::FormatTextPar(TParagraph& par, TReformatProp& rp) 
   } else {
     SwitchSection(par);
   }
-  if (par.prop.has(paprNewColumn) && S.TableDepth == 0 && !AtTop(rp)) NextRectOrPage(rp);
+  ApplyColumns(par, rp);
+  if (par.prop.has(paprNewColumn) && S.TableDepth == 0) {
+    S.Pages->GetPages(rp.pagenr).DisableBalance();
+    if (!AtTop(rp)) NextRectOrPage(rp);
+  }
   if (KeepWithNextMoves(par, rp)) NextRectOrPage(rp);
 
   const bool startedAtTop = AtTop(rp);
@@ -530,8 +548,21 @@ void TVoSTDRTFBlockFormatter::LayoutLines(TParagraph& par, TReformatProp& rp, st
     const std::int32_t top = first ? (dropSB ? 0 : lay.SpaceBefore) + lay.PaddingT : 0;
     const std::int32_t bottom = built.IsLast ? lay.SpaceAfter + lay.PaddingB : 0;
     const std::int32_t recH = top + h + bottom;
+    // A page a footnote continues on takes no new footnote.
+    if (!built.Footnotes.empty() && !S.Special && retries < 2 &&
+        S.Pages->GetPages(rp.pagenr).State()._NoFurtherFootnote) {
+      ++retries;
+      NextRectOrPage(rp);
+      continue;
+    }
     const std::int32_t fnH = built.Footnotes.empty() ? 0 : ReserveFootnotes(built, rp, true);
-    if (!AtTop(rp) && rp.YOff + recH + fnH > BottomLimit(rp) && retries < 2) {
+    // A long footnote begins below its reference and continues on the next pages.
+    // A footnote goes below every column of the page, not only below this one.
+    const std::int32_t used = fnH > 0 ? std::max(rp.YOff + recH, UsedOnPage(rp)) : rp.YOff + recH;
+    const bool fnContinues = fnH > 0 && !S.Ctx.has(TVoFormatOptionEx2::vofKeepFootnotesOnPage) &&
+                             fnH >= Rect(rp).maxh / 4 && used + MinFootnoteRoom() <= BottomLimit(rp);
+    const bool pageUsed = !AtTop(rp) || used > rp.YOff + recH;
+    if (pageUsed && used + fnH > BottomLimit(rp) && !fnContinues && retries < 2) {
       ++retries;
       NextRectOrPage(rp);
       continue;
@@ -603,7 +634,9 @@ void TVoSTDRTFBlockFormatter::PlaceFloatingObjects(TParagraph& par, TReformatPro
 std::int32_t TVoSTDRTFBlockFormatter::ReserveFootnotes(const TVoBuiltLine& line, TReformatProp& rp, bool measureOnly) {
   if (S.Special) return 0;
   TVoRTFDataCollectionBase& doc = S.Block->DataCollection();
-  const std::int32_t width = Rect(rp).w;
+  // The footnote spans the text area, also under a column.
+  const std::int32_t area = S.Pages->GetPages(rp.pagenr).TextAreaWidth();
+  const std::int32_t width = area > 0 ? area : Rect(rp).w;
   std::int32_t total = 0;
   for (TVoTextObj* obj : line.Footnotes) {
     auto* ex = dynamic_cast<TVoTextObjEx*>(obj);
@@ -612,10 +645,15 @@ std::int32_t TVoSTDRTFBlockFormatter::ReserveFootnotes(const TVoBuiltLine& line,
     if (!fn || fn == S.Block || fn->Kind() != TVoPagePropertyKind::voIsFootnote) continue;
     if (!measureOnly) numberFootnoteMarks(*fn, FFootnoteNr + 1);
     const std::int32_t h = ReformatSpecial(*fn, width);
+    const bool severalPages = FLastSpecialPageCount > 1;
     total += h;
     if (!measureOnly) {
       ex->SetCParam(++FFootnoteNr);
-      S.Pages->GetPages(rp.pagenr).InsertAtBottom(*fn, obj, h);
+      // What the page has left below the line, less the gap and the separator.
+      const std::int32_t room = BottomLimit(rp) - std::max(rp.YOff, UsedOnPage(rp)) - S.Ctx.YPixelsPerInch / 20 -
+                                S.Ctx.YPixelsPerInch / 30;
+      if (!((h > room || severalPages) && ContinueFootnote(*fn, obj, width, room, rp)))
+        S.Pages->GetPages(rp.pagenr).InsertAtBottom(*fn, obj, h);
     }
   }
   return total > 0 ? total + S.Ctx.YPixelsPerInch / 20 : 0;

@@ -77,6 +77,14 @@ private:
   struct Rollback {
     TReformatProp rp;
     std::int32_t lineCount = 0, bottomCount = 0, imageCount = 0, touched = 0, footnoteNr = 0;
+    std::size_t footnoteParts = 0;
+  };
+  // A part of a footnote that did not fit on its reference's page, for a later page.
+  struct FootnotePart {
+    std::int32_t Page = 0;
+    TVoRTFDataBlock* Block = nullptr;  // observed
+    TVoTextObj* Anchor = nullptr;      // observed
+    std::int32_t Part = 0;
   };
 
   // onlyRow: only the context is set up, for Format's rowparams.
@@ -119,8 +127,21 @@ private:
   std::int32_t MeasureParHeight(TParagraph& par, const TReformatProp& rp);
   bool KeepWithNextMoves(TParagraph& par, TReformatProp& rp);
   std::int32_t ReserveFootnotes(const TVoBuiltLine& line, TReformatProp& rp, bool measureOnly);
+  // Lays the footnote out in pages of `room` height: the first at the bottom of this page, the
+  // others on the pages after it. False when there is too little room to begin it here.
+  bool ContinueFootnote(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t width, std::int32_t room,
+                        const TReformatProp& rp);
+  // On a page begun: the parts of continued footnotes it shows.
+  void ShowFootnoteParts(std::int32_t page);
+  // Under columns: how far below the rectangle's top the page's lowest line reaches.
+  std::int32_t UsedOnPage(const TReformatProp& rp);
+  void ShowFootnotePart(const FootnotePart& part);
+  // A footnote this much or more may begin on its reference's page and continue after it.
+  std::int32_t MinFootnoteRoom() const { return S.Ctx.YPixelsPerInch / 2; }
 
   void SwitchSection(TParagraph& par);
+  // A top-level paragraph with COLUMNS of another count opens a column set where the flow is.
+  void ApplyColumns(TParagraph& par, TReformatProp& rp);
   void NumberPages();
   void CenterPagesVertically();
   TVoLineArea LineArea(const TParagraph& par, const TVoParLayout& lay, const TReformatProp& rp, bool firstLine);
@@ -167,11 +188,15 @@ private:
     std::vector<ActiveTable*> Tables;  // observed; innermost last
     std::int32_t EmptyCellHeight = 0;  // an empty cell of the row being laid out takes this
     bool RowMovesWhole = false;        // the page break is taken before a whole row
+    std::vector<FootnotePart> FootnoteParts;
+    std::int32_t FirstPageLimit = 0;  // a block laid out on its own: room on its first page (0: all)
   };
   PassState S;
   std::int32_t FFootnoteNr = 0;
   std::int32_t FTextHeight = 0;
   std::int32_t FSpecialLevel = 0;
+  std::int32_t FLastSpecialPageCount = 0;  // pages of the last block laid out on its own
+  std::int32_t FNextSpecialFirstPageLimit = 0;
   static constexpr std::int32_t MaxSpecialNesting = 4;
 };
 

@@ -52,6 +52,17 @@ public:
   virtual void FindEndPos(std::int32_t& right, std::int32_t maxx, std::int32_t y, std::int32_t h) = 0;
   // Reserves height at the bottom of the page for a footnote block; the rectangles shrink.
   virtual void InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t height) = 0;
+  // Shows page `part` of a footnote block laid out before (no new layout) at the bottom and
+  // returns its height; a footnote that does not fit continues so on the following pages.
+  virtual std::int32_t InsertFootnotePart(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t part) {
+    (void)footnote;
+    (void)anchor;
+    (void)part;
+    return 0;
+  }
+  // The text area's size without footnotes (0: not known); footnotes span its width.
+  virtual std::int32_t TextAreaHeight() const { return 0; }
+  virtual std::int32_t TextAreaWidth() const { return 0; }
   // Footnotes registered so far; SetBottomLineCount rolls them back.
   virtual std::int32_t BottomLineCount() const = 0;
   virtual void SetBottomLineCount(std::int32_t count) = 0;
@@ -71,6 +82,27 @@ public:
   // objects, for content centred on the paper.
   virtual std::int32_t PaperHeight() const { return 0; }
   virtual void MoveImages(std::int32_t dy) { (void)dy; }
+  // Column sets. The running set's column count; SetHorzColumns closes the running set at y
+  // (page pixels, never above a placed line) and splits the room below into `count` columns
+  // (gap and height limit in twips, 0: to the bottom), returning the first new rectangle or −1
+  // when the count is the running one. BalanceColumns evens out the running set's lines and
+  // returns its new bottom in y (0: nothing moved). A page without columns keeps one.
+  virtual std::int32_t ColumnCount() const { return 1; }
+  virtual std::int32_t SetHorzColumns(std::int32_t y, std::int32_t count, std::int32_t gapTw, std::int32_t maxHTw,
+                                      std::int32_t flags) {
+    (void)y;
+    (void)count;
+    (void)gapTw;
+    (void)maxHTw;
+    (void)flags;
+    return -1;
+  }
+  virtual std::int32_t BalanceColumns(std::int32_t& y) {
+    (void)y;
+    return 0;
+  }
+  // The running set keeps its lines where they are (a column break, a limited height).
+  virtual void DisableBalance() {}
   virtual TVoFormatPageState& State() = 0;
 };
 
@@ -87,6 +119,12 @@ public:
   virtual void InitPage(std::int32_t index, std::int32_t sectionID) = 0;
   // The pass is over: what the formatter wrote into the pages' states is final.
   virtual void PassFinished() {}
+  // The columns pages initialised from now on start with (gap in twips, 0: the default).
+  virtual void SetColumns(std::int32_t count, std::int32_t gapTw, std::int32_t flags) {
+    (void)count;
+    (void)gapTw;
+    (void)flags;
+  }
 };
 
 // The page lists of a document's blocks: the body's pages, and a one-page list per header,

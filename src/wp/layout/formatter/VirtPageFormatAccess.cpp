@@ -49,6 +49,15 @@ void TVoVirtPageFormatPage::InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj
   FPage->InsertAtBottom(rec);
 }
 
+std::int32_t TVoVirtPageFormatPage::InsertFootnotePart(TVoRTFDataBlock& footnote, TVoTextObj* anchor,
+                                                      std::int32_t part) {
+  TVoVirtPageRTFDataFrame_Record rec;
+  // No layout callback: the part shows the block's pages as the formatter left them.
+  const std::int32_t h = FPage->CalculateFootnoteDataRef(rec, footnote, anchor, TVoReformatSpecial{}, part);
+  FPage->InsertAtBottom(rec);
+  return h;
+}
+
 void TVoVirtPageFormatPage::AddImage(TVoTextObj& obj, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   const std::int32_t i = FPage->AddImage(&obj, x, y, w, h, TVoVirtPageImageModes{});
   if (const TVoVirtPageImage* img = FPage->GetImageRef(i)) {
@@ -56,6 +65,12 @@ void TVoVirtPageFormatPage::AddImage(TVoTextObj& obj, std::int32_t x, std::int32
     FPage->SetImageRefCount(i);
     FPage->AddImage(&obj, x, y, w, h, mode);
   }
+}
+
+std::int32_t TVoVirtPageFormatPage::SetHorzColumns(std::int32_t y, std::int32_t count, std::int32_t gapTw,
+                                                  std::int32_t maxHTw, std::int32_t flags) {
+  std::int32_t rest = 0;
+  return FPage->SetHorzColumns(y, count, gapTw, maxHTw, rest, flags);
 }
 
 void TVoVirtPageFormatPage::MoveImages(std::int32_t dy) {
@@ -119,6 +134,13 @@ void TVoVirtPageFormatList::PassFinished() {
   for (std::int32_t i = 0; i < GetPageCount() && i < static_cast<std::int32_t>(FPages.size()); ++i)
     static_cast<TVoVirtPageFormatPage&>(GetPages(i)).WriteBack();
   LayoutOf(FBlock).FLastPageCount = GetPageCount();
+}
+
+void TVoVirtPageFormatList::SetColumns(std::int32_t count, std::int32_t gapTw, std::int32_t flags) {
+  TVoBlockLayout& layout = LayoutOf(FBlock);
+  layout._frmColumns = std::max(count, 1);
+  layout._frmColumnsGap = std::max(gapTw, 0);
+  layout._frmColumnsFlags = flags;
 }
 
 TVoVirtPageFormatList& TVoDocumentPageSource::ListOf(TVoRTFDataBlock& block) {

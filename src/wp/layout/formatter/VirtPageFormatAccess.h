@@ -36,6 +36,9 @@ public:
                             std::int32_t& nospaceuntil) override;
   void FindEndPos(std::int32_t& right, std::int32_t maxx, std::int32_t y, std::int32_t h) override;
   void InsertAtBottom(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t height) override;
+  std::int32_t InsertFootnotePart(TVoRTFDataBlock& footnote, TVoTextObj* anchor, std::int32_t part) override;
+  std::int32_t TextAreaHeight() const override { return FPage->TextAreaHeight(); }
+  std::int32_t TextAreaWidth() const override { return FPage->TextWidth(); }
   std::int32_t BottomLineCount() const override { return FPage->GetBottomLineCount(); }
   void SetBottomLineCount(std::int32_t count) override { FPage->SetBottomLineCount(count); }
   void SetLastPrintedYPos(std::int32_t y) override { FPage->SetLastPrintedYPos(y); }
@@ -44,6 +47,11 @@ public:
   void SetImageRefCount(std::int32_t count) override { FPage->SetImageRefCount(count); }
   std::int32_t PaperHeight() const override { return FPage->FHeight; }
   void MoveImages(std::int32_t dy) override;
+  std::int32_t ColumnCount() const override { return FPage->_LastColumnCount; }
+  std::int32_t SetHorzColumns(std::int32_t y, std::int32_t count, std::int32_t gapTw, std::int32_t maxHTw,
+                              std::int32_t flags) override;
+  std::int32_t BalanceColumns(std::int32_t& y) override { return FPage->BalanceColumns(y, false); }
+  void DisableBalance() override { FPage->_Curr_DisableBalanceForThisSet = FPage->_Curr_Column_Set; }
   TVoFormatPageState& State() override { return FState; }
 
 private:
@@ -63,6 +71,7 @@ public:
   void SetPageCount(std::int32_t count) override;
   void InitPage(std::int32_t index, std::int32_t sectionID) override;
   void PassFinished() override;
+  void SetColumns(std::int32_t count, std::int32_t gapTw, std::int32_t flags) override;
 
 private:
   TVoRTFDataBlock& FBlock;

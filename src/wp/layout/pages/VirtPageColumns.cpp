@@ -30,16 +30,13 @@ std::int32_t TVoVirtPage::SetHorzColumns(std::int32_t Y, std::int32_t ColumnCoun
     closeY = std::max(closeY, l.Y + l.h);
   }
   const std::int32_t first = std::clamp(FCurSetFirstRect, 0, GetFreeRectCount());
-  // Room below: the running set's bottom as footnotes left it, else the text area's.
-  std::int32_t bottom = FMarginTop + Fmaxy_on_page_possible;
-  if (first < GetFreeRectCount()) {
-    const auto& r0 = FFreePageRects[static_cast<std::size_t>(first)];
-    bottom = r0.Y + r0.maxh;
-    for (std::int32_t i = first + 1; i < GetFreeRectCount(); ++i) {
-      const auto& r = FFreePageRects[static_cast<std::size_t>(i)];
-      bottom = std::max(bottom, r.Y + r.maxh);
-    }
-  }
+  // Room below: the text area's bottom less the footnotes. Not the running set's bottom: a
+  // balanced set is closed at its text, and the room under it is the new set's.
+  std::int32_t reserve = 0;
+  for (std::int32_t i : _BottomLines)
+    if (const auto* f = GetRTFData(i)) reserve += f->h;
+  if (!_BottomLines.empty()) reserve += FYPixelsPerInch / 30;
+  const std::int32_t bottom = FMarginTop + Fmaxy_on_page_possible - reserve;
   // Rectangles below the closing line that received nothing are not reached any more.
   while (GetFreeRectCount() > first + 1) {
     const auto& r = FFreePageRects.back();
@@ -84,7 +81,8 @@ std::int32_t TVoVirtPage::SetHorzColumns(std::int32_t Y, std::int32_t ColumnCoun
     r.Y = closeY;
     r.w = colW + (leftover > 0 ? 1 : 0);
     if (leftover > 0) --leftover;
-    r.maxh = r.maxhmax = colH;
+    r.maxh = colH;
+    r.maxhmax = colH + reserve;  // footnotes added later reduce it again from here
     r.IsColumn = n > 1 ? i : 0;
     r.columnflags = Flags;
     x += r.w + gap;

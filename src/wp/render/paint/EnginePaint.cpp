@@ -8,6 +8,7 @@
 #include "wp/model/settings/SectionProps.h"
 #include "wp/model/settings/TextHeader.h"
 #include "wp/render/engine/EngineUnits.h"
+#include "wp/render/paint/ColumnLines.h"
 #include "wp/render/paint/PageViews.h"
 #include "wp/render/paint/PageRun.h"
 #include "platform/core/ScopeGuard.h"
@@ -421,6 +422,7 @@ void TVoRTFEnginePaint::paintPrintRects(PageRun& run) {
       run.dc.rectangle({r.x - 1, r.Y - 1, r.x + r.w + 1, r.Y + r.maxh + 1});
     }
   }
+  paintColumnLines(run.dc, v, run.desktop && FViewOptionsEx.contains(TVoViewOptionEx::voShowColumnCenterLine));
 }
 
 void TVoRTFEnginePaint::paintLineRecords(PageRun& run, TVoRTFDataBlock& block, const TVoPaintPageView& page,
