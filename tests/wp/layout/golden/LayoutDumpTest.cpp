@@ -53,8 +53,8 @@ page 2 paper=12240x15840tw 12240x15840px margins=1440,1440,1440,1440tw 1440,1440
   frame block 1 Header OnAllPages x=0 Y=720 w=12240 h=240 page=1
   line 0 text x=1440 Y=1440 w=9360 h=240 base=192 par=5 ln=0 rect=0 flags=FirstOnPage at=0+11 "Second page"
 block 1 Header OnAllPages pages=1
-  page 1 paper=12240x15840tw 12240x15840px margins=1440,0,1440,0tw 1440,0,1440,0px bottom=240
-    rect 0 x=1440 Y=0 w=9360 h=0 maxh=15840 lines=1
+  page 1 paper=12240x15840tw 12240x15840px margins=1440,1440,1440,1440tw 1440,1440,1440,1440px bottom=240
+    rect 0 x=1440 Y=1440 w=9360 h=0 maxh=12960 lines=1
     line 0 text x=1440 Y=0 w=9360 h=240 base=192 par=0 ln=0 rect=0 flags=FirstOnPage at=0+4 "Head"
 )";
   const std::string first = dump::dumpLayout(doc);
