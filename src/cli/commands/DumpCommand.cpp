@@ -1,14 +1,10 @@
 // folion dump: prints the canonical text form of a document, the form golden files hold.
 
 #include "cli/commands/DumpCommand.h"
+#include "cli/commands/DocumentInput.h"
 
 #include "platform/core/Errors.h"
-#include "platform/io/ByteStream.h"
-#include "platform/text/Utf.h"
 #include "wp/dump/DocumentDump.h"
-#include "wp/formats/BuiltinFormats.h"
-#include "wp/formats/DocumentLoad.h"
-#include "wp/io/BasicEnviroment.h"
 #include "wp/model/document/DataCollection.h"
 
 namespace folion::cli {
@@ -26,11 +22,8 @@ int run(const std::vector<std::string>& raw, std::ostream& out, std::ostream& er
   if (args.flag("text-only")) options.Props = options.Styles = options.Numbering = options.Document = false;
   std::string text;
   try {
-    wp::TQuilletBasicEnviroment& registry = wp::TQuilletBasicEnviroment::Instance();
-    wp::formats::registerBuiltinFormats(registry);
-    platform::MemoryStream input(platform::readFile(file));
     wp::TVoRTFDataCollectionBase doc;
-    wp::formats::loadDocument(doc, input, args.option("format").value_or(""), platform::utf8ToUtf16(file), registry);
+    loadDocumentFile(doc, file, args.option("format").value_or(""));
     text = wp::dump::dumpDocument(doc, options);
   } catch (const EVoError& e) {
     // Unreadable input is the user's file, not a fault of the tool: one line, exit code 1.

@@ -1,15 +1,11 @@
 // folion layout: prints the laid-out pages of a document, the form layout golden files hold.
 
 #include "cli/commands/LayoutCommand.h"
+#include "cli/commands/DocumentInput.h"
 
 #include "platform/core/Errors.h"
 #include "platform/graphics/fonts/FixedMetricsProvider.h"
-#include "platform/io/ByteStream.h"
-#include "platform/text/Utf.h"
 #include "wp/dump/LayoutDump.h"
-#include "wp/formats/BuiltinFormats.h"
-#include "wp/formats/DocumentLoad.h"
-#include "wp/io/BasicEnviroment.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/document/DataCollection.h"
 
@@ -44,13 +40,10 @@ int run(const std::vector<std::string>& raw, std::ostream& out, std::ostream& er
   const std::string& file = args.positional()[0];
   std::string text;
   try {
-    wp::TQuilletBasicEnviroment& registry = wp::TQuilletBasicEnviroment::Instance();
-    wp::formats::registerBuiltinFormats(registry);
-    platform::MemoryStream input(platform::readFile(file));
     wp::TVoRTFDataCollectionBase doc;
     // The box font gives the same numbers on every machine; real fonts show what a PDF gets.
     if (!args.flag("real-fonts")) doc.RTFProps().SetFontProvider(std::make_shared<platform::gfx::FixedMetricsProvider>());
-    wp::formats::loadDocument(doc, input, args.option("format").value_or(""), platform::utf8ToUtf16(file), registry);
+    loadDocumentFile(doc, file, args.option("format").value_or(""));
     text = wp::dump::dumpLayout(doc, options);
   } catch (const EVoError& e) {
     // Unreadable input is the user's file, not a fault of the tool: one line, exit code 1.
