@@ -4,7 +4,7 @@
 // take at the bottom. The page classes implement it; the formatter never owns a page.
 
 #include "wp/layout/pages/PageRecords.h"
-#include "wp/layout/pages/SpecialReformat.h"
+#include "wp/layout/pages/BlockReformat.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // from page to page (columns, heights, the page count of the pass before). The block owns it
 // through its layout-state seam; PagesOf and LayoutOf create it on first use.
 
-#include "wp/layout/pages/SpecialReformat.h"
+#include "wp/layout/pages/BlockReformat.h"
 #include "wp/layout/pages/VirtPageList.h"
 #include "wp/model/document/DocumentSeams.h"
 

@@ -3,7 +3,7 @@
 // how much room they leave the body, mirrored margins, and the page geometry of body and
 // footnote pages.
 
-#include "wp/layout/pages/SpecialReformat.h"
+#include "wp/layout/pages/BlockReformat.h"
 #include "wp/layout/pages/VirtPage.h"
 
 #include <cstdint>

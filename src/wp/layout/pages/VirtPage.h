@@ -5,7 +5,7 @@
 // it; the painter, the cursor and the mouse only read it between passes.
 
 #include "wp/layout/pages/PageRecords.h"
-#include "wp/layout/pages/SpecialReformat.h"
+#include "wp/layout/pages/BlockReformat.h"
 #include "wp/model/document/BlockKinds.h"
 
 #include <cstdint>
