@@ -32,7 +32,12 @@ TEST(LayoutCommand, PrintsTheGoldenLayoutOfACorpusFile) {
   ASSERT_EQ(runLayout({kTable}, out, err), 0) << err;
   EXPECT_TRUE(err.empty()) << err;
   // The box font by default: exactly what the layout golden of the file holds.
-  EXPECT_EQ(out, platform::readFile("tests/wp/layout/golden/docsharp-Table_-_simple.txt"));
+  const std::string golden = platform::readFile("tests/wp/layout/golden/docsharp.txt");
+  const std::string head = "=== docsharp-Table_-_simple.rtf\n";
+  const std::size_t at = golden.find(head);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t from = at + head.size();
+  EXPECT_EQ(out, golden.substr(from, golden.find("\n=== ", from) + 1 - from));
 
   ASSERT_EQ(runLayout({"--ppi", "96", kTable}, out, err), 0) << err;
   EXPECT_TRUE(out.starts_with("layout ppi=96 pages=1\n")) << out;

@@ -1,5 +1,6 @@
 // Every corpus RTF, laid out with the box font at 1440 pixels per inch (a pixel is a twip),
-// against its reviewed layout dump in tests/wp/layout/golden/<file name>.txt.
+// against its reviewed layout dump in tests/wp/layout/golden/: one golden per corpus source (the
+// file name's part before the first "-"), each file's dump under a "=== name" line in name order.
 // FOLION_UPDATE_GOLDENS=1 writes the dumps afresh (read the diff before committing).
 
 #include "wp/dump/GoldenFile.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ TEST(LayoutGolden, CorpusLayoutsAreStable) {
     if (e.path().extension() == ".rtf") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   ASSERT_FALSE(files.empty());
+  std::map<std::string, std::string> dumpsBySource;
   for (const auto& f : files) {
     SCOPED_TRACE(f.string());
     const std::string name = f.filename().string();
@@ -46,8 +49,10 @@ TEST(LayoutGolden, CorpusLayoutsAreStable) {
     ASSERT_NO_THROW(formats::loadDocument(doc, in, "", platform::utf8ToUtf16(name), registry));
     std::string text;
     ASSERT_NO_THROW(text = dump::dumpLayout(doc));
-    EXPECT_EQ(dump::compareWithGolden(text, fs::path("tests/wp/layout/golden") / (f.stem().string() + ".txt")), "");
+    dumpsBySource[name.substr(0, name.find('-'))] += "=== " + name + "\n" + text;
   }
+  for (const auto& [source, text] : dumpsBySource)
+    EXPECT_EQ(dump::compareWithGolden(text, fs::path("tests/wp/layout/golden") / (source + ".txt")), "");
 }
 
 }  // namespace
