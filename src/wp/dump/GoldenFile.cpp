@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/io/ByteStream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -57,5 +58,16 @@ std::string compareWithGolden(std::string_view actual, const std::filesystem::pa
   }
   return "golden " + golden.string() + " differs in line ends";
 }
+
+std::vector<std::filesystem::path> corpusFiles(const std::filesystem::path& dir, std::string_view ext) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().extension() == ext) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string corpusSource(std::string_view fileName) { return std::string(fileName.substr(0, fileName.find('-'))); }
 
 }  // namespace folion::wp::dump

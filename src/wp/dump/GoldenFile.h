@@ -7,11 +7,17 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace folion::wp::dump {
 
 // "" when the golden holds exactly `actual`; otherwise what differs (missing file, first
 // differing line with both texts, or differing line counts). Rewrites instead when asked to.
 std::string compareWithGolden(std::string_view actual, const std::filesystem::path& golden);
+
+// The files of `dir` whose extension is `ext` (".rtf"), in name order; empty without the folder.
+std::vector<std::filesystem::path> corpusFiles(const std::filesystem::path& dir, std::string_view ext);
+// The corpus source a file comes from, which names its golden: the name up to the first "-".
+std::string corpusSource(std::string_view fileName);
 
 }  // namespace folion::wp::dump

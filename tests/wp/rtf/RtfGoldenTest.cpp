@@ -39,10 +39,7 @@ TEST(RtfGolden, CorpusDumpsAreStable) {
   if (!fs::exists(dir)) GTEST_SKIP() << "no corpus";
   TQuilletBasicEnviroment registry;
   formats::registerBuiltinFormats(registry);
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".rtf") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = dump::corpusFiles(dir, ".rtf");
   ASSERT_FALSE(files.empty());
   std::map<std::string, std::string> dumpsBySource;
   for (const auto& f : files) {
@@ -52,7 +49,7 @@ TEST(RtfGolden, CorpusDumpsAreStable) {
     platform::ReadOnlyMemoryStream in(bytes);
     TVoRTFDataCollectionBase doc;
     ASSERT_NO_THROW(formats::loadDocument(doc, in, "", platform::utf8ToUtf16(name), registry));
-    dumpsBySource[name.substr(0, name.find('-'))] += "=== " + name + "\n" + dump::dumpDocument(doc);
+    dumpsBySource[dump::corpusSource(name)] += "=== " + name + "\n" + dump::dumpDocument(doc);
   }
   for (const auto& [source, text] : dumpsBySource)
     EXPECT_EQ(dump::compareWithGolden(text, fs::path("tests/wp/rtf/golden") / (source + ".txt")), "");

@@ -33,10 +33,7 @@ TEST(LayoutGolden, CorpusLayoutsAreStable) {
   if (!fs::exists(dir)) GTEST_SKIP() << "no corpus";
   TQuilletBasicEnviroment registry;
   formats::registerBuiltinFormats(registry);
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".rtf") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = dump::corpusFiles(dir, ".rtf");
   ASSERT_FALSE(files.empty());
   std::map<std::string, std::string> dumpsBySource;
   for (const auto& f : files) {
@@ -49,7 +46,7 @@ TEST(LayoutGolden, CorpusLayoutsAreStable) {
     ASSERT_NO_THROW(formats::loadDocument(doc, in, "", platform::utf8ToUtf16(name), registry));
     std::string text;
     ASSERT_NO_THROW(text = dump::dumpLayout(doc));
-    dumpsBySource[name.substr(0, name.find('-'))] += "=== " + name + "\n" + text;
+    dumpsBySource[dump::corpusSource(name)] += "=== " + name + "\n" + text;
   }
   for (const auto& [source, text] : dumpsBySource)
     EXPECT_EQ(dump::compareWithGolden(text, fs::path("tests/wp/layout/golden") / (source + ".txt")), "");
