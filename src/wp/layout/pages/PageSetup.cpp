@@ -253,20 +253,10 @@ void InitPage(TVoRTFDataBlock& block, TVoVirtPage& page, std::int32_t pnr, const
   m.colflags = state._frmColumnsFlags;
   m.colmode = page.defcolmode;
   if (setup.OnMeasureTextPage) {
+    const TVoMeasurePageParam offered = m;
     setup.OnMeasureTextPage(m);
-    if (m.changed) {
-      if (m.WidthTW != paperW || m.marginleft != left || m.marginright != right) page.fLockedSize = true;
-    } else {
-      m.WidthTW = paperW;
-      m.HeightTW = paperH;
-      m.marginleft = left;
-      m.margintop = top;
-      m.marginright = right;
-      m.marginbottom = bottom;
-      m.ColCount = state._frmColumns;
-      m.colmargin = state._frmColumnsGap > 0 ? state._frmColumnsGap : setup.DefaultColumnGapTW;
-      m.colflags = state._frmColumnsFlags;
-    }
+    if (!m.changed) m = offered;  // what a hook wrote without saying so does not count
+    else if (m.WidthTW != paperW || m.marginleft != left || m.marginright != right) page.fLockedSize = true;
   }
   page.Init(pnr, ppiX, ppiY, m.WidthTW, m.HeightTW, m.marginleft, m.margintop, m.marginright, m.marginbottom,
             state._frmColumns_y, m.ColCount, m.colflags, m.colmargin);
