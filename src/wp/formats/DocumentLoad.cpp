@@ -59,15 +59,23 @@ void takeRtfDocumentSettings(TVoRTFDataCollectionBase& doc, const TVoRTFLoadResu
 
 }  // namespace
 
-void loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, std::string_view format,
-                  std::u16string_view fileName, const TQuilletBasicEnviroment& registry,
-                  const TLoadOptionSet& loadOptions) {
+std::string TVoLoadProblem::describe() const {
+  if (Offset < 0) return Message;
+  return "byte " + std::to_string(Offset) + ": " + Message;
+}
+
+TVoLoadReport loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, std::string_view format,
+                           std::u16string_view fileName, const TQuilletBasicEnviroment& registry,
+                           const TLoadOptionSet& loadOptions) {
+  TVoLoadReport report;
   TVoDocumentIO io(doc);  // the framework's seam over the document
   TVoLoadRequest request;
   request.FormatName = format.empty() ? std::string("AUTO") : std::string(format);
   request.LoadOptions = loadOptions;
   request.FilenameAndPath = std::u16string(fileName);
-  request.AfterLoad = [&doc](TVoCustomTextReader& reader, IVoParagraphBlock*& block) {
+  request.AfterLoad = [&doc, &report](TVoCustomTextReader& reader, IVoParagraphBlock*& block) {
+    if (dynamic_cast<const TVoRTFFormatReader*>(&reader)) report.Format = "RTF";
+    for (const std::string& p : reader.FProblems) report.Problems.push_back({-1, p});
     if (!block) return;
     if (const auto* rtf = dynamic_cast<const TVoRTFFormatReader*>(&reader))
       takeRtfDocumentSettings(doc, rtf->LastResult());
@@ -86,6 +94,7 @@ void loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, s
   }
   // Placement ends the transaction; a reader that placed nothing must not leave it open.
   if (doc.InTransaction()) doc.TransactionCommit(false, false);
+  return report;
 }
 
 }  // namespace folion::wp::formats
