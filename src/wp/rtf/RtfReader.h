@@ -115,10 +115,10 @@ class TVoRTFReader {
 public:
   // Tables nest at most this deep; deeper \itap levels read as this depth.
   static constexpr int kMaxTableDepth = 64;
-  static constexpr int kMaxCellsPerRow = 301;
-  static constexpr int kMaxFonts = 32000;
-  static constexpr int kMaxColors = 1024;
-  static constexpr int kMaxFieldDepth = 32;
+  static constexpr int kMaxCellsPerRow = 301;  // further cells of a row share the last one
+  static constexpr int kMaxFonts = 32000;      // higher font numbers are ignored (table kept by number)
+  static constexpr int kMaxColors = 1024;      // colour entries past it are dropped; real tables stay below
+  static constexpr int kMaxFieldDepth = 32;    // deeper fields are reported and their instructions skipped
   // Bits of the character effect code that the effect words set.
   static constexpr int kCharEffectShadow = 1;
   static constexpr int kCharEffectEmboss = 2;

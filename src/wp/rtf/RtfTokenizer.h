@@ -13,7 +13,7 @@ namespace folion::wp {
 
 class TVoRTFTokenizer {
 public:
-  static constexpr std::size_t kMaxWordLength = 60;
+  static constexpr std::size_t kMaxWordLength = 60;  // longer words are read whole, known by 60 letters
 
   enum class Kind : std::uint8_t { End, GroupOpen, GroupClose, Word, Symbol, HexByte, Text };
 

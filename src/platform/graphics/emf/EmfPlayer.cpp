@@ -23,6 +23,7 @@ constexpr std::uint32_t kTextOptionsPassed = TextOutOption::opaque | TextOutOpti
                                              TextOutOption::pdy;
 constexpr std::uint32_t kRopPatCopy = 0x00F00021, kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
 constexpr std::uint32_t kPsGeometric = 0x00010000;
+// Framing a region costs the square of its pieces; larger regions are framed piece by piece.
 constexpr std::size_t kMaxFramedRegionRects = 256;
 
 bool finite(const XForm& m) noexcept {

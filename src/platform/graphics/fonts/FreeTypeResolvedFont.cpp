@@ -15,6 +15,7 @@ namespace folion::platform::gfx {
 
 namespace {
 
+// Fallback glyphs one font caches: text that walks through all of Unicode must not grow it.
 constexpr std::size_t kMaxFallbackGlyphs = 16384;
 
 std::int32_t roundToInt(double v) noexcept { return static_cast<std::int32_t>(std::lround(v)); }

@@ -542,8 +542,8 @@ public:
   // cells it created.
   void AddRowSpanProp(std::int32_t RowSpan, std::int32_t ColSpan = 1);
   std::int32_t CreateMergedCells();
-  static constexpr std::int32_t kMaxRowSpanRequest = 65534;
-  static constexpr std::int32_t kMaxColSpanRequest = 1000;
+  static constexpr std::int32_t kMaxRowSpanRequest = 65534;  // far beyond real tables: hostile spans
+  static constexpr std::int32_t kMaxColSpanRequest = 1000;    // must not make merging walk unbounded
 
   bool IsCell() const;
   bool IsTable() const noexcept { return FParagraphType == TVoParagraphType::voIsTable; }
