@@ -5,20 +5,12 @@
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/attributes/TextStyle.h"
 #include "platform/text/CaseMapping.h"
-#include "platform/text/CodePage.h"
 #include "platform/text/Utf.h"
 
 #include <charconv>
 
 namespace folion::wp {
 namespace {
-
-std::string to8Bit(std::u16string_view text) {
-  return voUseUTF8() ? platform::utf16ToUtf8(text) : platform::utf16ToSystem(text);
-}
-std::u16string from8Bit(std::string_view text) {
-  return voUseUTF8() ? platform::utf8ToUtf16(text) : platform::systemToUtf16(text);
-}
 
 std::string dropQuotes(std::string s) {
   std::erase(s, '\'');
@@ -55,15 +47,15 @@ std::string TVoTextStyle::AGetVoSS(bool Names, bool CharAttr, bool TabAttr, bool
   const TVoRTFProps& props = *FRTFProps;
   std::string out;
   if (Names) {
-    quotedEntry(out, "Name", dropQuotes(to8Bit(FName)));
+    quotedEntry(out, "Name", dropQuotes(toSwitchedString(FName)));
     TVoTextStyle* base = ABaseStyleElement();
     if (base && base != this) {
       std::u16string baseName = ABaseStyleName();
-      if (!baseName.empty()) quotedEntry(out, "Style", dropQuotes(to8Bit(baseName)));
+      if (!baseName.empty()) quotedEntry(out, "Style", dropQuotes(toSwitchedString(baseName)));
     }
     int next = 0;
     if (getOwnNoRedirect(voatNextStyleName, next) && next > 0)
-      quotedEntry(out, "Next", dropQuotes(to8Bit(props.ANumberToString(next))));
+      quotedEntry(out, "Next", dropQuotes(toSwitchedString(props.ANumberToString(next))));
   }
 
   for (std::uint32_t w : FParAttrVal) {
@@ -91,7 +83,7 @@ std::string TVoTextStyle::AGetVoSS(bool Names, bool CharAttr, bool TabAttr, bool
         if (name.empty())
           entry(out, key, std::to_string(v));
         else
-          quotedEntry(out, key, to8Bit(name));
+          quotedEntry(out, key, toSwitchedString(name));
         break;
       }
       case TVoExpectedValueForCode::voexCOLOR: {
@@ -104,7 +96,7 @@ std::string TVoTextStyle::AGetVoSS(bool Names, bool CharAttr, bool TabAttr, bool
         break;
       }
       case TVoExpectedValueForCode::voexSTRING: {
-        std::string text = to8Bit(props.ANumberToString(v));
+        std::string text = toSwitchedString(props.ANumberToString(v));
         std::size_t maxLen = voMaxNumberTextLength();
         if ((code == voat::NumberTEXTB || code == voat::NumberTEXTA) && maxLen > 0 && text.size() > maxLen)
           text.resize(maxLen);
@@ -156,12 +148,12 @@ void TVoTextStyle::ASetVoSS(std::string_view VoCSSString, bool Merge, bool Abbre
     long long n = 0;
 
     if (key == "Name") {
-      if (!FStyleProps.contains(TVoTextStyleProps::vostyDontChangeName)) FName = from8Bit(val);
+      if (!FStyleProps.contains(TVoTextStyleProps::vostyDontChangeName)) FName = fromSwitchedString(val);
       continue;
     }
     if (key == "Style") {
       if (IVoParStyles* styles = props.ParStyles()) {
-        int nr = styles->FindStyleNr(from8Bit(val));
+        int nr = styles->FindStyleNr(fromSwitchedString(val));
         if (nr > 0) ASetBaseStyle(nr);
       }
       continue;
@@ -170,7 +162,7 @@ void TVoTextStyle::ASetVoSS(std::string_view VoCSSString, bool Merge, bool Abbre
       if (val.empty())
         ADel(voatNextStyleName);
       else
-        setCode(voatNextStyleName, props.AStringToNumber(from8Bit(val)));
+        setCode(voatNextStyleName, props.AStringToNumber(fromSwitchedString(val)));
       continue;
     }
     if (platform::asciiEqualsIgnoreCase(key, "NumberTextW")) {
@@ -223,7 +215,7 @@ void TVoTextStyle::ASetVoSS(std::string_view VoCSSString, bool Merge, bool Abbre
     switch (attrCodeKind(code)) {
       case TVoExpectedValueForCode::voexFONT:
         if (e->Quoted)
-          setCode(code, props.AddFontName(from8Bit(val)));
+          setCode(code, props.AddFontName(fromSwitchedString(val)));
         else if (parseInt(val, n))
           setCode(code, static_cast<int>(n));
         break;
@@ -236,7 +228,7 @@ void TVoTextStyle::ASetVoSS(std::string_view VoCSSString, bool Merge, bool Abbre
         break;
       }
       case TVoExpectedValueForCode::voexSTRING: {
-        std::u16string text = from8Bit(val);
+        std::u16string text = fromSwitchedString(val);
         if (text.empty()) {
           if (OverrideValues) ADel(code);
         } else {
@@ -251,6 +243,6 @@ void TVoTextStyle::ASetVoSS(std::string_view VoCSSString, bool Merge, bool Abbre
   }
 }
 
-std::string TVoTextStyle::ANumberToAnsiString(int Number) const { return to8Bit(FRTFProps->ANumberToString(Number)); }
+std::string TVoTextStyle::ANumberToAnsiString(int Number) const { return toSwitchedString(FRTFProps->ANumberToString(Number)); }
 
 }  // namespace folion::wp

@@ -3,6 +3,8 @@
 // through the scoped setters so that no test leaks a setting into the next.
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace folion::wp {
 
@@ -10,6 +12,10 @@ namespace folion::wp {
 // code page.
 bool voUseUTF8() noexcept;
 void setVoUseUTF8(bool on) noexcept;
+// Engine text in the 8-bit form the switch above chooses, and back: the one place that reads it
+// for attribute strings, style-sheet text and string properties.
+std::string toSwitchedString(std::u16string_view text);
+std::u16string fromSwitchedString(std::string_view text);
 // Longest text written for codes 34/35 in attribute strings; 0 = no limit (default).
 std::size_t voMaxNumberTextLength() noexcept;
 void setVoMaxNumberTextLength(std::size_t length) noexcept;

@@ -5,8 +5,6 @@
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/attributes/ReaderSeams.h"
 #include "platform/core/Assert.h"
-#include "platform/text/CodePage.h"
-#include "platform/text/Utf.h"
 
 #include <algorithm>
 #include <atomic>
@@ -297,16 +295,7 @@ std::uint32_t TVoTextStyle::AGetColor(int code) const {
   return FRTFProps->GetColorTable(v);
 }
 
-namespace {
-std::u16string from8Bit(std::string_view text) {
-  return voUseUTF8() ? platform::utf8ToUtf16(text) : platform::systemToUtf16(text);
-}
-std::string to8Bit(std::u16string_view text) {
-  return voUseUTF8() ? platform::utf16ToUtf8(text) : platform::utf16ToSystem(text);
-}
-}  // namespace
-
-void TVoTextStyle::ASetStringProp(int code, std::string_view text) { ASetStringPropW(code, from8Bit(text)); }
+void TVoTextStyle::ASetStringProp(int code, std::string_view text) { ASetStringPropW(code, fromSwitchedString(text)); }
 
 void TVoTextStyle::ASetStringPropW(int code, std::u16string_view text) {
   if (text.empty())
@@ -315,7 +304,7 @@ void TVoTextStyle::ASetStringPropW(int code, std::u16string_view text) {
     ASet(code, FRTFProps->AStringToNumber(text));
 }
 
-std::string TVoTextStyle::AGetStringProp(int code) const { return to8Bit(AGetStringPropW(code)); }
+std::string TVoTextStyle::AGetStringProp(int code) const { return toSwitchedString(AGetStringPropW(code)); }
 
 std::u16string TVoTextStyle::AGetStringPropW(int code) const {
   int v = 0;

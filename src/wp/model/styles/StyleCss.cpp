@@ -3,8 +3,6 @@
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/model/styles/StyleCollection.h"
-#include "platform/text/CodePage.h"
-#include "platform/text/Utf.h"
 
 #include <mutex>
 
@@ -42,7 +40,7 @@ void TVoRTFStyleCollection::GetCSSStringList(std::vector<std::string>& list) con
   for (const auto& e : FItems) {
     if (e->FFullName.empty()) continue;
     const std::u16string name = e->NameNoSpace();
-    list.push_back((voUseUTF8() ? platform::utf16ToUtf8(name) : platform::utf16ToSystem(name)) + "{" +
+    list.push_back(toSwitchedString(name) + "{" +
                    e->TextStyle().AGet_CSS(true, true, false, true, false, false) + "}");
   }
 }

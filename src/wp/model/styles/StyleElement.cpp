@@ -4,13 +4,12 @@
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/styles/StyleCollection.h"
 #include "platform/text/CaseMapping.h"
-#include "platform/text/CodePage.h"
-#include "platform/text/Utf.h"
 
 #include <charconv>
 
 namespace folion::wp {
 namespace {
+// The class part of a style name is cut here: a hostile name must not make every CSS line huge.
 constexpr std::size_t kMaxClassLength = 255;
 
 bool parseInt(std::string_view s, int& v) {
@@ -106,7 +105,7 @@ void TVoRTFStyleElement::Assign(const TVoRTFStyleElement& source) {
 }
 
 std::string TVoRTFStyleElement::GetDisplayName() const {
-  std::string name = voUseUTF8() ? platform::utf16ToUtf8(FFullName) : platform::utf16ToSystem(FFullName);
+  std::string name = toSwitchedString(FFullName);
   return name + "=" + FTextStyle->AGetVoSS(false, true, true, false, false);
 }
 

@@ -4,20 +4,11 @@
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/styles/StyleCollection.h"
 #include "platform/io/ByteStream.h"
-#include "platform/text/CodePage.h"
-#include "platform/text/Utf.h"
 
 #include <map>
 
 namespace folion::wp {
 namespace {
-
-std::string to8Bit(std::u16string_view text) {
-  return voUseUTF8() ? platform::utf16ToUtf8(text) : platform::utf16ToSystem(text);
-}
-std::u16string from8Bit(std::string_view text) {
-  return voUseUTF8() ? platform::utf8ToUtf16(text) : platform::systemToUtf16(text);
-}
 
 // The holder's own name leads the attribute string; the line already starts with it.
 std::string withoutNameEntry(std::string s) {
@@ -38,7 +29,7 @@ struct TStyleSheetLine {
 
 std::string TVoRTFStyleCollection::StyleSheetLine(const TVoRTFStyleElement& e) const {
   if (e.FFullName.empty()) return {};
-  std::string line = to8Bit(e.FFullName) + "=";
+  std::string line = toSwitchedString(e.FFullName) + "=";
   if (e.IsDefault()) line += "Default:1;";
   if (e.FLock.contains(TVoRTFStyleElementLock::voClearDoesNotDelete)) line += "NoClear:1;";
   if (e.FLock.contains(TVoRTFStyleElementLock::voLoadDoesNotOverride)) line += "NoOverride:1;";
@@ -77,11 +68,11 @@ void TVoRTFStyleCollection::SetVoCSS(const std::vector<std::string>& lines, bool
     std::size_t eq = l.find('=');
     if (eq == std::string::npos) continue;
     TStyleSheetLine p;
-    p.Name = from8Bit(std::string_view(l).substr(0, eq));
+    p.Name = fromSwitchedString(std::string_view(l).substr(0, eq));
     p.Body = std::string_view(l).substr(eq + 1);
     TVoAttrStringTokenizer tokens(p.Body);
     while (auto entry = tokens.Next())
-      if (entry->Key == "Style") p.BaseName = from8Bit(entry->Value);
+      if (entry->Key == "Style") p.BaseName = fromSwitchedString(entry->Value);
     ValidateStyleSheetName(p.Name);
     parsed.push_back(std::move(p));
   }
