@@ -7,14 +7,12 @@ packages=(
   # tool chain
   build-essential g++ cmake ninja-build ccache pkg-config git
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
   # text, fonts and graphics
   libicu-dev libcairo2-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev
   libpng-dev libjpeg-dev libgif-dev
-  # packages, network, PDF post-processing
-  libzip-dev zlib1g-dev libcurl4-openssl-dev libqpdf-dev
-  # desktop programs
-  qt6-base-dev
+  # zip packages (DOCX test), network, PDF post-processing
+  libzip-dev libcurl4-openssl-dev libqpdf-dev
   # metric-compatible stand-ins for the usual office fonts
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
 )
