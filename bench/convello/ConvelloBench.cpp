@@ -7,6 +7,7 @@
 #include "platform/graphics/device/ExportRecord.h"
 #include "platform/graphics/device/HandleAnchor.h"
 #include "platform/graphics/emf/Metafile.h"
+#include "support/Corpus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +32,10 @@ struct LoadedMetafile {
 const std::vector<LoadedMetafile>& corpus() {
   static const std::vector<LoadedMetafile> all = [] {
     std::vector<LoadedMetafile> v;
-    const std::filesystem::path dir = std::filesystem::path(FOLION_SOURCE_DIR) / "../shared/corpus/emf";
     std::vector<std::filesystem::path> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path());
+    if (folion::test::corpusHas("emf")) {
+      for (const auto& e : std::filesystem::directory_iterator(folion::test::corpusPath("emf"))) names.push_back(e.path());
+    }
     std::sort(names.begin(), names.end());
     for (const auto& n : names) {
       try {
@@ -61,6 +63,10 @@ void convertShare(TPDFInterface& pdf, std::atomic<std::size_t>& next) {
 }
 
 void BM_CorpusToPdf(benchmark::State& state) {
+  if (corpus().empty()) {
+    state.SkipWithError("corpus not found");
+    return;
+  }
   const int workers = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<TPDFInterface>> engines;
   for (int i = 0; i < workers; ++i) {
@@ -141,8 +147,11 @@ std::vector<std::uint8_t> structureRecord(std::int32_t code, std::int32_t id, st
 void BM_TaggedDocument(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   TPDFInterface pdf;
-  const std::string input =
-      (std::filesystem::path(FOLION_SOURCE_DIR) / "../shared/corpus/reference/pdf/pandoc-pageref.docx.pdf").string();
+  const std::string input = folion::test::corpusPath("reference/pdf/pandoc-pageref.docx.pdf").string();
+  if (mode == 2 && !folion::test::corpusHas("reference/pdf/pandoc-pageref.docx.pdf")) {
+    state.SkipWithError("corpus not found");
+    return;
+  }
   if (mode == 2) {
     pdf.INPUT_PDFFile = std::u16string(input.begin(), input.end());
     pdf.INPUT_Mode = folion::pdf::TPDFInputFileMode::AppendToInputPDFfile;

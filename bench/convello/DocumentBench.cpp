@@ -4,6 +4,7 @@
 
 #include "pdfengine/PDFInterface.h"
 #include "platform/io/ByteStream.h"
+#include "support/Corpus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,9 @@ using folion::pdf::TPDFInterface;
 const std::vector<std::string>& corpus() {
   static const std::vector<std::string> all = [] {
     std::vector<std::filesystem::path> names;
-    const std::filesystem::path dir = std::filesystem::path(FOLION_SOURCE_DIR) / "../shared/corpus/rtf";
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path());
+    if (folion::test::corpusHas("rtf")) {
+      for (const auto& e : std::filesystem::directory_iterator(folion::test::corpusPath("rtf"))) names.push_back(e.path());
+    }
     std::sort(names.begin(), names.end());
     std::vector<std::string> v;
     for (const auto& n : names) v.push_back(folion::platform::readFile(n));
@@ -50,6 +52,10 @@ void convertShare(TPDFInterface& pdf, std::atomic<std::size_t>& next) {
 void BM_CorpusDocumentsToPdf(benchmark::State& state) {
   const int workers = static_cast<int>(state.range(0));
   const bool tagged = state.range(1) != 0;
+  if (corpus().empty()) {
+    state.SkipWithError("corpus not found");
+    return;
+  }
   std::vector<std::unique_ptr<TPDFInterface>> engines;
   for (int i = 0; i < workers; ++i) {
     auto pdf = std::make_unique<TPDFInterface>();

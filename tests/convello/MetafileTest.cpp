@@ -2,6 +2,7 @@
 // (links, destinations), and drawing on the page's device next to the API calls.
 
 #include "EngineTestSupport.h"
+#include "support/Corpus.h"
 
 #include "platform/graphics/device/Device.h"
 #include "platform/graphics/device/ExportRecord.h"
@@ -24,8 +25,9 @@ class MetafileTest : public EngineTest {};
 // Every corpus metafile that loads becomes a page of its own size; those whose text records
 // carry letters give text that pdftotext extracts.
 TEST_F(MetafileTest, CorpusMetafilesBecomePagesWithExtractableText) {
+  FOLION_REQUIRE_CORPUS("emf");
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator("../shared/corpus/emf")) {
+  for (const auto& e : std::filesystem::directory_iterator(folion::test::corpusPath("emf"))) {
     if (e.path().extension() == ".emf") names.push_back(e.path().string());
   }
   std::sort(names.begin(), names.end());

@@ -4,6 +4,7 @@
 // element's content is on its page.
 
 #include "EngineTestSupport.h"
+#include "support/Corpus.h"
 
 #include "platform/text/Utf.h"
 
@@ -23,7 +24,7 @@ using platform::utf8ToUtf16;
 namespace gfx = platform::gfx;
 
 // A two-page corpus document without structure.
-const char* const kCorpusPdf = "../shared/corpus/reference/pdf/pandoc-pageref.docx.pdf";
+const char* const kCorpusPdf = "reference/pdf/pandoc-pageref.docx.pdf";
 
 class TaggedMergeTest : public EngineTest {
 protected:
@@ -90,6 +91,24 @@ protected:
     EXPECT_EQ(tree.output.find("Warning"), std::string::npos) << tree.output;
     EXPECT_EQ(tree.output.find("Error"), std::string::npos) << tree.output;
     EXPECT_EQ(structureFaults(file), std::vector<std::string>{});
+  }
+
+  // A two-page input without structure: the corpus document when the corpus is there, else two
+  // pages drawn here without tagging, so that a bare clone still checks appending to one.
+  std::string untaggedInput() {
+    if (folion::test::corpusHas(kCorpusPdf)) return folion::test::corpusPath(kCorpusPdf).string();
+    const std::string file = path("untagged-input.pdf");
+    if (std::filesystem::exists(file)) return file;
+    TPDFInterface pdf;
+    start(pdf);
+    EXPECT_EQ(pdf.BeginDoc(utf8ToUtf16(file), LUMO_USESTREAM_FILE), 1);
+    for (const char16_t* text : {u"untagged first", u"untagged second"}) {
+      // Low on the page, so that a page drawn over it as a watermark stays readable.
+      drawPage(pdf, [&](gfx::Device& d) { d.textOut({40, 600}, text); });
+    }
+    pdf.EndDoc();
+    EXPECT_TRUE(errors.empty()) << platform::utf16ToUtf8(errors[0].second);
+    return file;
   }
 
   std::vector<std::u16string> notes() const {
@@ -166,7 +185,7 @@ TEST_F(TaggedMergeTest, InputPdfModesKeepOneConsistentTree) {
     first.SetSProp(LUMO_SPROP_LANGUAGE, u"en-GB");
     writeTagged(first, path("input-tagged.pdf"), "input", 400);
   }
-  ASSERT_TRUE(std::filesystem::exists(kCorpusPdf));
+  const std::string untagged = untaggedInput();
   struct Case {
     const char* name;
     std::string input;
@@ -177,9 +196,9 @@ TEST_F(TaggedMergeTest, InputPdfModesKeepOneConsistentTree) {
   };
   const std::string both = std::string(kOwnTree) + " Part(" + kOwnTree + ")";
   const std::vector<Case> cases = {
-      {"append to corpus", kCorpusPdf, pdf::TPDFInputFileMode::AppendToInputPDFfile, 4, kOwnTree, false},
+      {"append to untagged", untagged, pdf::TPDFInputFileMode::AppendToInputPDFfile, 4, kOwnTree, false},
       {"append to tagged", path("input-tagged.pdf"), pdf::TPDFInputFileMode::AppendToInputPDFfile, 4, both, false},
-      {"corpus as watermark", kCorpusPdf, pdf::TPDFInputFileMode::UseInputAsWatermark, 2, kOwnTree, false},
+      {"untagged as watermark", untagged, pdf::TPDFInputFileMode::UseInputAsWatermark, 2, kOwnTree, false},
       {"tagged as watermark", path("input-tagged.pdf"), pdf::TPDFInputFileMode::UseInputAsWatermark, 2, kOwnTree, true},
       {"tagged into watermarks", path("input-tagged.pdf"), pdf::TPDFInputFileMode::ConvertInputToWatermarks, 2,
        kOwnTree, true},
@@ -261,13 +280,14 @@ TEST_F(TaggedMergeTest, DamagedInputStructureNeverBreaksTheParentTree) {
        },
        "Part(P L(LI) Table(TR(TD(P))))"},
   };
+  const std::string untagged = untaggedInput();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages.clear();
     const std::string input = path(std::string(c.name) + "-in.pdf"), file = path(std::string(c.name) + ".pdf");
     {
       QPDF q;
-      q.processFile(kCorpusPdf);
+      q.processFile(untagged.c_str());
       c.damage(q);
       QPDFWriter w(q, input.c_str());
       w.write();

@@ -2,6 +2,7 @@
 // a large picture, a large skipped data store) and every corpus file.
 
 #include "wp/rtf/RtfReader.h"
+#include "support/Corpus.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -87,7 +88,7 @@ BENCHMARK(BM_LoadGeneratedRtf)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LoadCorpus(benchmark::State& state) {
   namespace fs = std::filesystem;
   std::vector<std::pair<std::string, std::string>> files;
-  const fs::path dir = fs::path(FOLION_SOURCE_DIR) / "../shared/corpus/rtf";
+  const fs::path dir = folion::test::corpusPath("rtf");
   if (fs::exists(dir))
     for (const auto& e : fs::directory_iterator(dir))
       if (e.path().extension() == ".rtf") {
@@ -97,7 +98,7 @@ void BM_LoadCorpus(benchmark::State& state) {
         files.emplace_back(e.path().filename().string(), s.str());
       }
   if (files.empty()) {
-    state.SkipWithError("no corpus");
+    state.SkipWithError("corpus not found");
     return;
   }
   double slowest = 0;

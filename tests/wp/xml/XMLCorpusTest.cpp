@@ -1,5 +1,6 @@
 #include "platform/io/ByteStream.h"
 #include "wp/xml/CustomXMLTree.h"
+#include "support/Corpus.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -14,8 +15,6 @@
 using namespace folion::wp;
 
 namespace {
-
-const std::filesystem::path kCorpus = "../shared/corpus/docx";
 
 // The bytes of one entry of a zip package, or nullopt when the package has none of that name.
 std::optional<std::string> readZipEntry(const std::filesystem::path& package, const char* entryName) {
@@ -34,9 +33,9 @@ std::optional<std::string> readZipEntry(const std::filesystem::path& package, co
 }
 
 TEST(XMLCorpus, EveryDocumentPartRoundTripsToAnEqualTree) {
-  ASSERT_TRUE(std::filesystem::is_directory(kCorpus)) << "run from the repository root";
+  FOLION_REQUIRE_CORPUS("docx");
   std::vector<std::filesystem::path> packages;
-  for (const auto& entry : std::filesystem::directory_iterator(kCorpus))
+  for (const auto& entry : std::filesystem::directory_iterator(folion::test::corpusPath("docx")))
     if (entry.path().extension() == ".docx") packages.push_back(entry.path());
   std::sort(packages.begin(), packages.end());
   ASSERT_FALSE(packages.empty());
@@ -64,7 +63,8 @@ TEST(XMLCorpus, EveryDocumentPartRoundTripsToAnEqualTree) {
 // Real HTML is the least regular input the tree meets; it must load, and what it writes must
 // read back to the same tree.
 TEST(XMLCorpus, HTMLPagesLoadInHTMLMode) {
-  const std::filesystem::path dir = "../shared/corpus/html";
+  FOLION_REQUIRE_CORPUS("html");
+  const std::filesystem::path dir = folion::test::corpusPath("html");
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string text = folion::platform::readFile(entry.path());

@@ -6,6 +6,7 @@
 #include "platform/graphics/emf/Metafile.h"
 #include "platform/graphics/fonts/FreeTypeFontProvider.h"
 #include "platform/io/ByteStream.h"
+#include "support/Corpus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,8 @@ using namespace folion::platform::gfx;
 
 namespace {
 
-const char* const kLargest = FOLION_SOURCE_DIR "/../shared/corpus/emf/emf2svg-test-164.emf";
+const char* const kLargestName = "emf/emf2svg-test-164.emf";
+const std::string kLargest = folion::test::corpusPath(kLargestName).string();
 
 const std::string& largestBytes() {
   static const std::string bytes = readFile(kLargest);
@@ -29,6 +31,13 @@ const Metafile& largest() {
   return m;
 }
 
+// The benchmarks of the largest corpus metafile skip on a checkout without the corpus.
+bool skippedWithoutCorpus(benchmark::State& state) {
+  if (folion::test::corpusHas(kLargestName)) return false;
+  state.SkipWithError("corpus not found");
+  return true;
+}
+
 DeviceOptions options(DeviceKind kind) {
   DeviceOptions o;
   o.kind = kind;
@@ -37,12 +46,14 @@ DeviceOptions options(DeviceKind kind) {
 }
 
 void BM_EmfLoad(benchmark::State& state) {
+  if (skippedWithoutCorpus(state)) return;
   for (auto _ : state) benchmark::DoNotOptimize(Metafile::fromBytes(largestBytes(), "bench"));
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(largestBytes().size()));
 }
 BENCHMARK(BM_EmfLoad)->Unit(benchmark::kMillisecond);
 
 void BM_EmfPlayToRecording(benchmark::State& state) {
+  if (skippedWithoutCorpus(state)) return;
   for (auto _ : state) {
     RecordingDevice device(options(DeviceKind::screen));
     const Size s = largest().naturalSize();
@@ -53,6 +64,7 @@ void BM_EmfPlayToRecording(benchmark::State& state) {
 BENCHMARK(BM_EmfPlayToRecording)->Unit(benchmark::kMillisecond);
 
 void BM_EmfPlayToPng(benchmark::State& state) {
+  if (skippedWithoutCorpus(state)) return;
   FreeTypeFontProvider fonts;
   const std::string png = (std::filesystem::temp_directory_path() / ("folion-bench-" + std::to_string(::getpid()) + ".png")).string();
   for (auto _ : state) {
@@ -67,6 +79,7 @@ void BM_EmfPlayToPng(benchmark::State& state) {
 BENCHMARK(BM_EmfPlayToPng)->Unit(benchmark::kMillisecond);
 
 void BM_EmfPlayToPdf(benchmark::State& state) {
+  if (skippedWithoutCorpus(state)) return;
   FreeTypeFontProvider fonts;
   for (auto _ : state) {
     auto device = CairoDevice::createPdf("", options(DeviceKind::printer), &fonts);

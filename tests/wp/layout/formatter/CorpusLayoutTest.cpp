@@ -2,6 +2,7 @@
 // the pass ends, every paragraph has lines and the page count is sane.
 
 #include "FormatterFixture.h"
+#include "support/Corpus.h"
 
 #include "wp/layout/formatter/PagedFormatter.h"
 #include "wp/layout/pages/BlockLayout.h"
@@ -29,8 +30,8 @@ void countUnplaced(const TParagraph* p, int& unplaced, int& total) {
 }
 
 TEST_F(CorpusLayoutTest, RtfFilesLayOut) {
-  const std::filesystem::path dir = "../shared/corpus/rtf";
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no corpus";
+  FOLION_REQUIRE_CORPUS("rtf");
+  const std::filesystem::path dir = folion::test::corpusPath("rtf");
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".rtf") continue;

@@ -2,6 +2,7 @@
 // header and footer frames, the formatter fills the lines.
 
 #include "FormatterFixture.h"
+#include "support/Corpus.h"
 
 #include "wp/layout/formatter/PagedFormatter.h"
 #include "wp/layout/formatter/VirtPageFormatAccess.h"
@@ -58,8 +59,34 @@ TEST_F(PagedFormatterTest, LinesStartBesideAWrappingImage) {
   }
 }
 
+// A header and a footer block are laid out on page lists of their own and framed on the body's
+// page; the corpus test below does the same for first, even and odd pages in two sections.
+void expectFramesOnOwnPages(TVoRTFDataBlock& body) {
+  TVoVirtPageList& pages = PagesOf(body);
+  ASSERT_GE(pages.GetPageCount(), 1);
+  const TVoVirtPage& p0 = *pages.Page(0);
+  EXPECT_GT(p0.LineCount(), 0);
+  ASSERT_GE(p0.RTFDataCount(), 2);
+  for (int i = 0; i < p0.RTFDataCount(); ++i) {
+    const TVoRTFDataBlock* frameBlock = p0.GetRTFData(i)->RTFData;
+    ASSERT_NE(frameBlock, nullptr);
+    const TVoVirtPageList* own = FindPagesOf(*frameBlock);
+    ASSERT_NE(own, nullptr);
+    EXPECT_GT(own->GetPageCount(), 0);
+  }
+}
+
+TEST_F(PagedFormatterTest, HeaderAndFooterFramesOfASmallDocument) {
+  LoadRtf(R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\paperw12240\paperh15840\margt1440\margb1440)"
+          R"({\header\pard header text\par}{\footer\pard footer text\par})"
+          R"(\pard body one\par\pard body two\par})");
+  Paged.Format(*Body);
+  expectFramesOnOwnPages(*Body);
+}
+
 TEST_F(PagedFormatterTest, HeaderAndFooterFramesFromTheCorpus) {
-  const std::string rtf = platform::readFile("../shared/corpus/rtf/docsharp-Headers_and_footers.rtf");
+  FOLION_REQUIRE_CORPUS("rtf/docsharp-Headers_and_footers.rtf");
+  const std::string rtf = platform::readFile(folion::test::corpusPath("rtf/docsharp-Headers_and_footers.rtf"));
   LoadRtf(rtf);
   Paged.Format(*Body);
   TVoVirtPageList& pages = PagesOf(*Body);

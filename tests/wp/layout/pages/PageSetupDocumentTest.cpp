@@ -7,6 +7,7 @@
 #include "wp/layout/pages/PageSetup.h"
 #include "wp/model/document/DataCollection.h"
 #include "platform/io/ByteStream.h"
+#include "support/Corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,11 @@ namespace folion::wp {
 namespace {
 
 TEST(PageSetupDocument, HeadersAndFootersFollowPagesAndSections) {
+  FOLION_REQUIRE_CORPUS("rtf/docsharp-Headers_and_footers.rtf");
   TQuilletBasicEnviroment registry;
   formats::registerBuiltinFormats(registry);
   TVoRTFDataCollectionBase doc;
-  const std::string rtf = platform::readFile("../shared/corpus/rtf/docsharp-Headers_and_footers.rtf");
+  const std::string rtf = platform::readFile(test::corpusPath("rtf/docsharp-Headers_and_footers.rtf"));
   platform::ReadOnlyMemoryStream in(rtf);
   formats::loadDocument(doc, in, "RTF", u"Headers_and_footers.rtf", registry);
   TVoRTFDataBlock& body = *doc.Body();
