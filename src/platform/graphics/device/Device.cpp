@@ -2,6 +2,7 @@
 
 #include "platform/core/InputLimits.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/graphics/device/SavedDC.h"
 
 #include <algorithm>
 #include <array>
@@ -831,15 +832,15 @@ void Device::drawMetafile(const MetafileSource& metafile, const Rect& dest) {
 }
 
 void Device::doDrawMetafile(const MetafileSource& metafile, const Rect& dest) {
-  const int level = save();
-  if (level == 0) return;
   // A player that throws on a corrupted record still leaves the state as it found it, and one
   // that left a path open must not turn later drawing into path building.
+  SavedDC saved(*this);
+  if (!saved) return;
   ScopeExit restoreState([&] {
-    restore(level);
+    saved.restore();
     FInPath = false;
   });
-  ValueRestorer restoreFloor(FRestoreFloor, level);
+  ValueRestorer restoreFloor(FRestoreFloor, saved.level());
   metafile.playInto(*this, dest);
 }
 
