@@ -11,6 +11,8 @@
 #include "platform/graphics/device/CairoDevice.h"
 #include "platform/io/ByteStream.h"
 
+#include "support/Corpus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,12 +24,18 @@ namespace gfx = platform::gfx;
 
 const char* const kDocuments[] = {"docsharp-Complex_Word.rtf", "pandoc-tables.rtf", "docsharp-Headers_and_footers.rtf"};
 
-void load(TVoRTFDataCollectionBase& doc, const std::string& name) {
+// False (the benchmark skipped) without the corpus.
+bool load(TVoRTFDataCollectionBase& doc, const std::string& name, benchmark::State& state) {
+  if (!test::corpusHas("rtf/" + name)) {
+    state.SkipWithError(("corpus not found: " + test::corpusPath("rtf/" + name).string()).c_str());
+    return false;
+  }
   TQuilletBasicEnviroment registry;
   formats::registerBuiltinFormats(registry);
-  const std::string bytes = platform::readFile(std::string(FOLION_SOURCE_DIR) + "/../shared/corpus/rtf/" + name);
+  const std::string bytes = platform::readFile(test::corpusPath("rtf/" + name));
   platform::ReadOnlyMemoryStream in(bytes);
   formats::loadDocument(doc, in, "RTF", std::u16string(name.begin(), name.end()), registry);
+  return true;
 }
 
 void paintAll(TVoDocumentPrinter& printer, gfx::FontMetricsProvider* fonts) {
@@ -50,7 +58,7 @@ void paintAll(TVoDocumentPrinter& printer, gfx::FontMetricsProvider* fonts) {
 
 void BM_LayOutCorpusDocument(benchmark::State& state) {
   TVoRTFDataCollectionBase doc;
-  load(doc, kDocuments[state.range(0)]);
+  if (!load(doc, kDocuments[state.range(0)], state)) return;
   int pages = 0;
   for (auto _ : state) {
     TVoDocumentPrinter printer(doc, 72);
@@ -63,7 +71,7 @@ BENCHMARK(BM_LayOutCorpusDocument)->DenseRange(0, 2)->Unit(benchmark::kMilliseco
 
 void BM_PaintCorpusDocumentToPdf(benchmark::State& state) {
   TVoRTFDataCollectionBase doc;
-  load(doc, kDocuments[state.range(0)]);
+  if (!load(doc, kDocuments[state.range(0)], state)) return;
   TVoDocumentPrinter printer(doc, 72);
   auto fonts = doc.RTFProps().FontCache().Provider();
   for (auto _ : state) paintAll(printer, fonts.get());
