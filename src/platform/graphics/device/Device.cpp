@@ -420,21 +420,13 @@ void Device::growPathBounds(const Rect& logical) {
   if (!FPathBounds) {
     FPathBounds = d;
   } else {
-    FPathBounds = Rect{std::min(FPathBounds->left, d.left), std::min(FPathBounds->top, d.top),
-                       std::max(FPathBounds->right, d.right), std::max(FPathBounds->bottom, d.bottom)};
+    FPathBounds = FPathBounds->united(d);
   }
 }
 
 void Device::growPathBounds(std::span<const Point> points) {
   if (!FInPath || points.empty()) return;
-  Rect b{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const Point& p : points) {
-    b.left = std::min(b.left, p.x);
-    b.top = std::min(b.top, p.y);
-    b.right = std::max(b.right, p.x);
-    b.bottom = std::max(b.bottom, p.y);
-  }
-  growPathBounds(b);
+  growPathBounds(boundsOf(points));
 }
 
 void Device::fillRect(const Rect& r, ColorRef color) {
