@@ -275,7 +275,9 @@ void TVoRTFEnginePaint::checkSaveLevel(PageRun& run, int outerSave) {
   // next page of a PDF starts from a clean state even when this one was faulty.
   const int expected = run.mappingSave && run.mappingSave->saved() ? run.mappingSave->level() : outerSave;
   const int found = run.dc.saveLevel();
-  if (found == expected) return;
+  // A desktop repaints without anyone reading the list: a faulty hook must not grow it for ever.
+  constexpr std::size_t kKeptErrors = 100;
+  if (found == expected || PaintErrors.size() >= kKeptErrors) return;
   const std::int32_t page = run.view ? run.view->PageIndex + 1 : run.paintPageNr + 1;
   PaintErrors.push_back("unbalanced save level " + std::to_string(found - expected) + " at end of page " +
                         std::to_string(page));

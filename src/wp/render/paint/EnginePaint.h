@@ -82,7 +82,7 @@ public:
   // Faults of painting, one line each, oldest first: a page that left the device at another save
   // level than it found it ("unbalanced save level 2 at end of page 3"; the number is the levels
   // left open, negative for levels restored too many). The page is still put back in order;
-  // whoever paints decides whether a fault is fatal and clears the list.
+  // whoever paints decides whether a fault is fatal and clears the list (the first 100 are kept).
   std::vector<std::string> PaintErrors;
 
   // --- state ---

@@ -1,6 +1,7 @@
 // The save guard: every way out of a scope puts the device back at the level it found, and a
 // save the device refused restores nothing (a blind restore(-1) there would undo the caller's own
 // level).
+#include "platform/graphics/device/BoundsDevice.h"
 #include "platform/graphics/device/RecordingDevice.h"
 #include "platform/graphics/device/SavedDC.h"
 
@@ -59,7 +60,7 @@ TEST(SavedDC, EarlyReturnAndExceptionRestore) {
 }
 
 TEST(SavedDC, RefusedSaveRestoresNothing) {
-  gfx::RecordingDevice dc;
+  gfx::BoundsDevice dc;  // no trace: thousands of nested levels would indent it quadratically
   int depth = 0;
   while (dc.save() > 0) ++depth;
   ASSERT_GT(depth, 0);
