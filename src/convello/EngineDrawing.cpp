@@ -7,6 +7,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/InputLimits.h"
 #include "platform/graphics/device/BitmapObject.h"
+#include "platform/graphics/device/SavedDC.h"
 #include "platform/graphics/emf/EmfPlayer.h"
 #include "platform/graphics/fonts/FreeTypeFontProvider.h"
 #include "platform/graphics/emf/MetafileError.h"
@@ -29,22 +30,16 @@ namespace {
 // device through LUMO_DC; its state comes back afterwards.
 class ApiScope {
 public:
-  explicit ApiScope(Device& d) : FDevice(d), FLevel(d.save()) {
+  explicit ApiScope(Device& d) : FSaved(d) {
     d.setGraphicsMode(GraphicsMode::compatible);
     d.setMapMode(MapMode::text);
     d.setWindowOrg({0, 0});
     d.setViewportOrg({0, 0});
     d.resetClip();
   }
-  ~ApiScope() {
-    if (FLevel > 0) FDevice.restore(FLevel);
-  }
-  ApiScope(const ApiScope&) = delete;
-  ApiScope& operator=(const ApiScope&) = delete;
 
 private:
-  Device& FDevice;
-  int FLevel;
+  SavedDC FSaved;
 };
 
 Rect box(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) { return Rect{x, y, x + w, y + h}; }

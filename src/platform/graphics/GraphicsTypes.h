@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace folion::platform::gfx {
@@ -46,8 +47,26 @@ struct Rect {
     return r.isEmpty() ? Rect{} : r;
   }
   Rect offset(std::int32_t dx, std::int32_t dy) const noexcept { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  // The smallest rectangle holding both (of normalised rectangles; empty ones count too).
+  Rect united(const Rect& o) const noexcept {
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+  }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The box of a figure's points: the smallest and largest coordinates, so the right and bottom
+// edge hold points too (a caller that fills it adds the one unit itself). Rect{} without points.
+constexpr Rect boundsOf(std::span<const Point> points) noexcept {
+  if (points.empty()) return {};
+  Rect b{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const Point& p : points) {
+    b.left = std::min(b.left, p.x);
+    b.top = std::min(b.top, p.y);
+    b.right = std::max(b.right, p.x);
+    b.bottom = std::max(b.bottom, p.y);
+  }
+  return b;
+}
 
 // 0x00BBGGRR. kNoColor means "no colour given"; 0xFF0000nn is the system colour with index nn.
 using ColorRef = std::uint32_t;

@@ -1,7 +1,7 @@
 #pragma once
 // Golden files for dump tests: the expected text lives in a file beside the test input and is
-// compared line by line, so a failure names the first line that differs instead of printing two
-// whole dumps. Setting FOLION_UPDATE_GOLDENS=1 in the environment rewrites differing or missing
+// compared line by line, so a failure shows the first region that differs as a unified diff
+// instead of printing two whole dumps. Setting FOLION_UPDATE_GOLDENS=1 in the environment rewrites differing or missing
 // goldens; every rewritten golden is read before it is committed.
 
 #include <filesystem>
@@ -11,8 +11,10 @@
 
 namespace folion::wp::dump {
 
-// "" when the golden holds exactly `actual`; otherwise what differs (missing file, first
-// differing line with both texts, or differing line counts). Rewrites instead when asked to.
+// "" when the golden holds exactly `actual`; otherwise what differs: a missing file, or the first
+// differing line with both texts followed by the first region of differences as a unified diff
+// ("--- golden", "+++ actual", an @@ hunk with three lines of context). Rewrites instead when
+// asked to.
 std::string compareWithGolden(std::string_view actual, const std::filesystem::path& golden);
 
 // The files of `dir` whose extension is `ext` (".rtf"), in name order; empty without the folder.

@@ -23,10 +23,10 @@ namespace gfx = platform::gfx;
 
 const char* const kDocuments[] = {"docsharp-Complex_Word.rtf", "pandoc-tables.rtf", "docsharp-Headers_and_footers.rtf"};
 
-// False (the benchmark skipped) on a checkout without the corpus.
-bool load(benchmark::State& state, TVoRTFDataCollectionBase& doc, const std::string& name) {
+// False (the benchmark skipped) without the corpus.
+bool load(TVoRTFDataCollectionBase& doc, const std::string& name, benchmark::State& state) {
   if (!test::corpusHas("rtf/" + name)) {
-    state.SkipWithError("corpus not found");
+    state.SkipWithError(("corpus not found: " + test::corpusPath("rtf/" + name).string()).c_str());
     return false;
   }
   TQuilletBasicEnviroment registry;
@@ -57,7 +57,7 @@ void paintAll(TVoDocumentPrinter& printer, gfx::FontMetricsProvider* fonts) {
 
 void BM_LayOutCorpusDocument(benchmark::State& state) {
   TVoRTFDataCollectionBase doc;
-  if (!load(state, doc, kDocuments[state.range(0)])) return;
+  if (!load(doc, kDocuments[state.range(0)], state)) return;
   int pages = 0;
   for (auto _ : state) {
     TVoDocumentPrinter printer(doc, 72);
@@ -70,7 +70,7 @@ BENCHMARK(BM_LayOutCorpusDocument)->DenseRange(0, 2)->Unit(benchmark::kMilliseco
 
 void BM_PaintCorpusDocumentToPdf(benchmark::State& state) {
   TVoRTFDataCollectionBase doc;
-  if (!load(state, doc, kDocuments[state.range(0)])) return;
+  if (!load(doc, kDocuments[state.range(0)], state)) return;
   TVoDocumentPrinter printer(doc, 72);
   auto fonts = doc.RTFProps().FontCache().Provider();
   for (auto _ : state) paintAll(printer, fonts.get());

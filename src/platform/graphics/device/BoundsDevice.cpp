@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace folion::platform::gfx {
 
 namespace {
-Rect unite(const std::optional<Rect>& a, const Rect& b) {
-  if (!a) return b;
-  return {std::min(a->left, b.left), std::min(a->top, b.top), std::max(a->right, b.right), std::max(a->bottom, b.bottom)};
-}
+Rect unite(const std::optional<Rect>& a, const Rect& b) { return a ? a->united(b) : b; }
 }  // namespace
 
-BoundsDevice::BoundsDevice(const DeviceOptions& options, FontMetricsProvider* fonts) : Device(options) {
-  setFontProvider(fonts);
-}
+BoundsDevice::BoundsDevice(const DeviceOptions& options, FontMetricsProvider* fonts, std::vector<Device*> targets)
+    : PassThroughDevice(options, std::move(targets), fonts) {}
 
 void BoundsDevice::addDevice(Rect device) {
   if (inPath()) {
@@ -39,36 +36,58 @@ void BoundsDevice::addLogical(const Rect& logical, bool stroked) {
   addDevice(d);
 }
 
-Rect BoundsDevice::pointsBox(std::span<const Point> points) const {
-  Rect b{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const Point& p : points) b = unite(b, Rect{p.x, p.y, p.x, p.y});
-  return b;
+void BoundsDevice::doFillRect(const Rect& r, ColorRef color) {
+  addLogical(r, false);
+  PassThroughDevice::doFillRect(r, color);
 }
 
-void BoundsDevice::doFillRect(const Rect& r, ColorRef) { addLogical(r, false); }
-void BoundsDevice::doRectangle(const Rect& r) { addLogical(r, true); }
-void BoundsDevice::doRoundRect(const Rect& r, Size) { addLogical(r, true); }
-void BoundsDevice::doEllipse(const Rect& r) { addLogical(r, true); }
-void BoundsDevice::doArc(ArcKind, const Rect& box, Point, Point) { addLogical(box, true); }
-void BoundsDevice::doMoveTo(Point) {}
+void BoundsDevice::doRectangle(const Rect& r) {
+  addLogical(r, true);
+  PassThroughDevice::doRectangle(r);
+}
+
+void BoundsDevice::doRoundRect(const Rect& r, Size corner) {
+  addLogical(r, true);
+  PassThroughDevice::doRoundRect(r, corner);
+}
+
+void BoundsDevice::doEllipse(const Rect& r) {
+  addLogical(r, true);
+  PassThroughDevice::doEllipse(r);
+}
+
+void BoundsDevice::doArc(ArcKind kind, const Rect& box, Point start, Point end) {
+  addLogical(box, true);
+  PassThroughDevice::doArc(kind, box, start, end);
+}
 
 void BoundsDevice::doLineTo(Point from, Point to) {
   const Point pts[] = {from, to};
-  addLogical(pointsBox(pts), true);
+  addLogical(boundsOf(pts), true);
+  PassThroughDevice::doLineTo(from, to);
 }
 
-void BoundsDevice::doPoly(PolyKind kind, Point from, std::span<const Point> points, std::span<const std::uint32_t>) {
-  Rect b = pointsBox(points);
+void BoundsDevice::doPoly(PolyKind kind, Point from, std::span<const Point> points, std::span<const std::uint32_t> counts) {
+  Rect b = boundsOf(points);
   if (kind == PolyKind::polylineTo || kind == PolyKind::polyBezierTo) b = unite(b, Rect{from.x, from.y, from.x, from.y});
   addLogical(b, true);  // control points of curves bound the curve
+  PassThroughDevice::doPoly(kind, from, points, counts);
 }
 
-void BoundsDevice::doSetPixel(Point p, ColorRef) {
+void BoundsDevice::doSetPixel(Point p, ColorRef color) {
   const Point d = logicalToDevice(p);
   addDevice({d.x, d.y, d.x + 1, d.y + 1});
+  PassThroughDevice::doSetPixel(p, color);
+}
+
+void BoundsDevice::doGradientFill(const Rect& r, ColorRef from, ColorRef to, bool vertical) {
+  // The bands cover the whole rectangle.
+  addLogical(r, false);
+  PassThroughDevice::doGradientFill(r, from, to, vertical);
 }
 
 void BoundsDevice::doPath(PathOp op) {
+  PassThroughDevice::doPath(op);
   switch (op) {
     case PathOp::begin:
     case PathOp::abort:
@@ -95,12 +114,13 @@ void BoundsDevice::doText(const TextRun& run) {
   if (run.rect && (run.options & TextOutOption::opaque)) addLogical(*run.rect, false);
   if (run.rect && (run.options & TextOutOption::clipped)) cell = cell.normalized().intersected(run.rect->normalized());
   if (!cell.isEmpty()) addLogical(cell, false);
+  PassThroughDevice::doText(run);
 }
 
-void BoundsDevice::doDrawBitmap(const BitmapView&, const Rect& dest, const Rect&, const OriginalImageData*) {
+void BoundsDevice::doDrawBitmap(const BitmapView& bitmap, const Rect& dest, const Rect& src,
+                                const OriginalImageData* original) {
   addLogical(dest, false);
+  PassThroughDevice::doDrawBitmap(bitmap, dest, src, original);
 }
-
-void BoundsDevice::doComment(std::span<const std::uint8_t>) {}
 
 }  // namespace folion::platform::gfx

@@ -43,12 +43,7 @@ ClipRegion::ClipRegion(const Rect& r) {
 Rect ClipRegion::bounds() const noexcept {
   if (FRects.empty()) return {};
   Rect b = FRects.front();
-  for (const Rect& r : FRects) {
-    b.left = std::min(b.left, r.left);
-    b.top = std::min(b.top, r.top);
-    b.right = std::max(b.right, r.right);
-    b.bottom = std::max(b.bottom, r.bottom);
-  }
+  for (const Rect& r : FRects) b = b.united(r);
   return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/InputLimits.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/graphics/device/SavedDC.h"
 
 #include <algorithm>
 #include <array>
@@ -419,21 +420,13 @@ void Device::growPathBounds(const Rect& logical) {
   if (!FPathBounds) {
     FPathBounds = d;
   } else {
-    FPathBounds = Rect{std::min(FPathBounds->left, d.left), std::min(FPathBounds->top, d.top),
-                       std::max(FPathBounds->right, d.right), std::max(FPathBounds->bottom, d.bottom)};
+    FPathBounds = FPathBounds->united(d);
   }
 }
 
 void Device::growPathBounds(std::span<const Point> points) {
   if (!FInPath || points.empty()) return;
-  Rect b{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const Point& p : points) {
-    b.left = std::min(b.left, p.x);
-    b.top = std::min(b.top, p.y);
-    b.right = std::max(b.right, p.x);
-    b.bottom = std::max(b.bottom, p.y);
-  }
-  growPathBounds(b);
+  growPathBounds(boundsOf(points));
 }
 
 void Device::fillRect(const Rect& r, ColorRef color) {
@@ -831,15 +824,15 @@ void Device::drawMetafile(const MetafileSource& metafile, const Rect& dest) {
 }
 
 void Device::doDrawMetafile(const MetafileSource& metafile, const Rect& dest) {
-  const int level = save();
-  if (level == 0) return;
   // A player that throws on a corrupted record still leaves the state as it found it, and one
   // that left a path open must not turn later drawing into path building.
+  SavedDC saved(*this);
+  if (!saved) return;
   ScopeExit restoreState([&] {
-    restore(level);
+    saved.restore();
     FInPath = false;
   });
-  ValueRestorer restoreFloor(FRestoreFloor, level);
+  ValueRestorer restoreFloor(FRestoreFloor, saved.level());
   metafile.playInto(*this, dest);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/graphics/emf/EmfPlayer.h"
 
 #include "platform/core/ScopeGuard.h"
+#include "platform/graphics/device/SavedDC.h"
 #include "platform/graphics/emf/MetafileCommentSink.h"
 #include "platform/graphics/images/ImageDecoder.h"
 #include "platform/system/DebugOutput.h"
@@ -128,11 +129,11 @@ void EmfPlayer::play(const Rect& dest) {
   FMappingStack.clear();
   FSaveLevels.clear();
 
-  const int level = FDevice.save();
-  ScopeExit restoreDevice([&] {
-    if (level > 0) FDevice.restore(level);
+  // Declared first so that it runs after the restore, as a path left open ends on the restored state.
+  ScopeExit closePath([&] {
     if (FDevice.inPath()) FDevice.abortPath();
   });
+  SavedDC saved(FDevice);
   FDevice.setGraphicsMode(GraphicsMode::advanced);
   applyTransform();
   const auto& records = FMetafile.records();
@@ -670,10 +671,9 @@ void EmfPlayer::regionFill(const EmfRecordView& r) {
   const std::vector<Rect> rects = regionRects(r, at, size);
   if (type == RT::invertRgn) {
     // An xor with white inverts what lies below.
-    const int level = FDevice.save();
+    SavedDC saved(FDevice);
     FDevice.setROP2(Rop2::xorPen);
     for (const Rect& rc : rects) FDevice.fillRect(rc, 0xFFFFFF);
-    if (level > 0) FDevice.restore(level);
     return;
   }
   if (!color) return;
@@ -766,7 +766,7 @@ void EmfPlayer::gradientFill(const EmfRecordView& r) {
     }
   } else if (mode == 2) {
     r.bytes(partsAt, parts, 12);
-    FDevice.save();
+    SavedDC saved(FDevice);
     FDevice.selectPen({PenStyle::null, 0, 0});
     for (std::uint32_t i = 0; i < parts; ++i) {
       Point pts[3];
@@ -779,7 +779,6 @@ void EmfPlayer::gradientFill(const EmfRecordView& r) {
       FDevice.selectBrush({BrushStyle::solid, rgb(std::uint8_t(sr / 3), std::uint8_t(sg / 3), std::uint8_t(sb / 3)), 0});
       FDevice.polygon(pts);
     }
-    FDevice.restore(-1);
   }
 }
 

@@ -267,20 +267,12 @@ void EmfRecorder::touch(const Rect& logical) {
   const Rect d = logicalToDevice(logical.normalized());
   const Rect box{d.left, d.top, std::max(d.right, d.left + 1), std::max(d.bottom, d.top + 1)};
   if (!FBounds) FBounds = box;
-  else FBounds = Rect{std::min(FBounds->left, box.left), std::min(FBounds->top, box.top),
-                      std::max(FBounds->right, box.right), std::max(FBounds->bottom, box.bottom)};
+  else FBounds = FBounds->united(box);
 }
 
 void EmfRecorder::touch(std::span<const Point> points) {
   if (points.empty()) return;
-  Rect r{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (Point p : points) {
-    r.left = std::min(r.left, p.x);
-    r.top = std::min(r.top, p.y);
-    r.right = std::max(r.right, p.x);
-    r.bottom = std::max(r.bottom, p.y);
-  }
-  touch(r);
+  touch(boundsOf(points));
 }
 
 // --- Primitives -------------------------------------------------------------------------------

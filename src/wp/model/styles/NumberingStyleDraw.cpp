@@ -4,6 +4,7 @@
 #include "wp/model/attributes/FontCache.h"
 #include "wp/model/attributes/RTFProps.h"
 #include "platform/graphics/device/Device.h"
+#include "platform/graphics/device/SavedDC.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ void TVoRTFNumberingStyle::DrawTo(platform::gfx::Device& toCanvas, int Number, i
   int size = 0;
   if (holder.AGet(voat::CharFontSize, size) && size > 0)
     font.height = TVoFontCache::MakeLogicalFont(u"", size, false, false, yres > 0 ? yres : toCanvas.dpiY()).height;
-  const int save = toCanvas.save();
+  gfx::SavedDC saved(toCanvas);
   toCanvas.selectFont(font);
   if (Width > 0 && !text.empty()) {
     const int w = toCanvas.textExtent(text).cx;
@@ -41,7 +42,6 @@ void TVoRTFNumberingStyle::DrawTo(platform::gfx::Device& toCanvas, int Number, i
   toCanvas.setBkMode(gfx::BkMode::transparent);
   toCanvas.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::baseline);
   toCanvas.textOut({x, Y}, text);
-  if (save > 0) toCanvas.restore(save);
 }
 
 }  // namespace folion::wp

@@ -13,6 +13,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/InputLimits.h"
 #include "platform/graphics/device/Device.h"
+#include "platform/graphics/device/SavedDC.h"
 #include "platform/graphics/emf/Metafile.h"
 #include "platform/graphics/images/ImageDecoder.h"
 
@@ -684,7 +685,7 @@ void TVoLinePainter::LineRun::Paint() {
     O._OnInternPaintPar(TVoInternPaintStage::voBeforeLineText, line, par, dc, parOverride, textOverride, ignore);
     if (ignore) return;
   }
-  const int save = dc.save();
+  gfx::SavedDC saved(dc);
   dc.setBkMode(gfx::BkMode::transparent);
   shading(parOverride);
   if (forPdf) {
@@ -711,7 +712,6 @@ void TVoLinePainter::LineRun::Paint() {
     if (bo.ContinuesOnNextPage) bo.BeforePageBreak = false;
     DrawLineBorders(dc, par, false, box(), line.LineNr == 0, par.LineIsLast(line.LineNr), bo);
   }
-  if (save > 0) dc.restore(save);
 }
 
 void TVoLinePainter::PaintLine(gfx::Device& dc, const TVoVirtPageImageLineRef& line, const TVoLinePaintParams& params) {
@@ -736,7 +736,7 @@ void TVoLinePainter::PaintLine(gfx::Device& dc, const TVoVirtPageImageLineRef& l
       _OnInternPaintPar(TVoInternPaintStage::voBeforeLineBorders, line, *par, dc, parOverride, textOverride, ignore);
       if (ignore) return;
     }
-    const int save = dc.save();
+    gfx::SavedDC saved(dc);
     if (!params.PaintMode.contains(TVoPaintMode::vopNoParShading))
       if (const auto c = shadingFill(par->RTFProps().AParColor(*par, parOverride), gray)) dc.fillRect(cell, *c);
     if (!params.PaintMode.contains(TVoPaintMode::vopNoParLines)) {
@@ -753,7 +753,7 @@ void TVoLinePainter::PaintLine(gfx::Device& dc, const TVoVirtPageImageLineRef& l
                             (!desktop && FHideTableBorders == TVoHideTableBordersMode::voHideOnPrinter);
       DrawLineBorders(dc, *par, true, cell, true, true, bo);
     }
-    if (save > 0) dc.restore(save);
+    saved.restore();
     if (_OnInternPaintPar)
       _OnInternPaintPar(TVoInternPaintStage::voAfterLineBorders, line, *par, dc, parOverride, textOverride, ignore);
     return;

@@ -11,6 +11,7 @@
 #include "wp/render/lines/TextRuns.h"
 #include "wp/render/lines/UnitMath.h"
 #include "platform/graphics/device/Device.h"
+#include "platform/graphics/device/SavedDC.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,21 +24,6 @@ namespace {
 
 std::uint16_t clamp16(std::int64_t v) { return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 0xFFFF)); }
 
-// Restores the reference device's state after measuring on it.
-class SavedState {
-public:
-  explicit SavedState(gfx::Device& dc) : FDc(dc), FLevel(dc.save()) {}
-  ~SavedState() {
-    if (FLevel > 0) FDc.restore(FLevel);
-  }
-  SavedState(const SavedState&) = delete;
-  SavedState& operator=(const SavedState&) = delete;
-
-private:
-  gfx::Device& FDc;
-  int FLevel;
-};
-
 }  // namespace
 
 gfx::Device& TVoParMeasurer::Canvas(TVoRTFProps& props) const { return props.RefCanvas(); }
@@ -47,7 +33,7 @@ void TVoParMeasurer::InitializePar(TVoRTFDataBlock& /*block*/, TParagraph& par) 
 void TVoParMeasurer::MeasurePar(TParagraph& par) {
   TVoRTFProps& props = par.RTFProps();
   gfx::Device& dc = Canvas(props);
-  SavedState saved(dc);
+  gfx::SavedDC saved(dc);
   const TVoCanvasAttr attr(props.FYPixelsPerInchCache, FSettings);
 
   // Defaults: the loaded (or inherited, or document) attribute; "A" for the width.
@@ -122,7 +108,7 @@ std::int32_t TVoParMeasurer::MeasureNumberLabel(TVoRTFDataBlock& block, TParagra
   TVoNumberLabel label;
   if (!PrepareNumberLabel(block.DataCollection(), par, attr, props.FXPixelsPerInchCache, false, label)) return 0;
   gfx::Device& dc = Canvas(props);
-  SavedState saved(dc);
+  gfx::SavedDC saved(dc);
   attr.SelectLook(dc, label.Look, false);
   return dc.textExtent(label.Text).cx + label.GapPx;
 }
@@ -168,7 +154,7 @@ TVoObjectExtent TVoParMeasurer::MeasureObject(TVoRTFDataBlock& block, TParagraph
   const std::u16string text = VoFieldText(*obj, par, ctx);
   if (text.empty()) return e;
   gfx::Device& dc = Canvas(props);
-  SavedState saved(dc);
+  gfx::SavedDC saved(dc);
   const TVoCanvasAttr attr(ppiY, FSettings);
   const TVoSpecialTextFlags flags = obj->ObjType() == TVoTextObjType::voobjFootnote
                                         ? specialTextBit(TVoSpecialCharacterAttrKind::voFootnote)

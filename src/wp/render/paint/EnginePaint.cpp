@@ -14,6 +14,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/graphics/device/Device.h"
 #include "platform/graphics/device/ExportRecord.h"
+#include "platform/graphics/device/SavedDC.h"
 #include "platform/graphics/device/SystemColors.h"
 #include "platform/text/Utf.h"
 
@@ -178,6 +179,10 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
   });
 
   PageRun run{DestCanvas, PaintMode, PaintPageMode};
+  const auto done = [&] {
+    checkSaveLevel(run, outerSave);
+    return true;
+  };
   run.desktop = PaintMode.contains(M::vopInPaintDesktop);
   run.dpage = dpage;
   run.paintPageNr = PaintPageNr;
@@ -228,12 +233,12 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
                       dpage->ExternPageRef, run.xres, run.yres);
   // 8. The document page.
   if (dpage) {
-    if (dpage->RTFPageNr < 1) return true;
+    if (dpage->RTFPageNr < 1) return done();
     run.ownView = BlockPageView(*run.block, dpage->RTFPageNr - 1);
-    if (!run.ownView) return true;
+    if (!run.ownView) return done();
     run.view = &*run.ownView;
   }
-  if (run.view == nullptr) return true;
+  if (run.view == nullptr) return done();
 
   applyMapping(run);          // 9
   paintPageBreakLine(run);    // 10
@@ -261,7 +266,21 @@ bool TVoRTFEnginePaint::PaintRTFPage(std::int32_t PaintPageNr, std::int32_t x, s
   if (FLinePainter && PaintMode.contains(M::vopInPaintForLumo)) {
     FLinePainter->EndPage(context(run, *run.block, *run.view, 0, 0));
   }
-  return true;
+  return done();
+}
+
+void TVoRTFEnginePaint::checkSaveLevel(PageRun& run, int outerSave) {
+  // Checked while the page's own save is still held: its restore would hide what a painter path
+  // or a hook left open. The leave guard then puts the device back at `outerSave`, so that the
+  // next page of a PDF starts from a clean state even when this one was faulty.
+  const int expected = run.mappingSave && run.mappingSave->saved() ? run.mappingSave->level() : outerSave;
+  const int found = run.dc.saveLevel();
+  // A desktop repaints without anyone reading the list: a faulty hook must not grow it for ever.
+  constexpr std::size_t kKeptErrors = 100;
+  if (found == expected || PaintErrors.size() >= kKeptErrors) return;
+  const std::int32_t page = run.view ? run.view->PageIndex + 1 : run.paintPageNr + 1;
+  PaintErrors.push_back("unbalanced save level " + std::to_string(found - expected) + " at end of page " +
+                        std::to_string(page));
 }
 
 TVoLinePaintContext TVoRTFEnginePaint::context(PageRun& run, TVoRTFDataBlock& block, const TVoPaintPageView& page,
@@ -328,11 +347,10 @@ void TVoRTFEnginePaint::paintPageFrame(PageRun& run) {
 void TVoRTFEnginePaint::paintWatermark(PageRun& run) {
   if (run.dpage == nullptr || !OnPaintWatermark || run.modes.contains(M::vopNoWatermarks)) return;
   gfx::Device& dc = run.dc;
-  const int level = run.modes.contains(M::vopNoSaveDC) ? 0 : dc.save();
-  ScopeExit restore([&] {
+  gfx::SavedDC saved(dc, !run.modes.contains(M::vopNoSaveDC));
+  ScopeExit resetPen([&] {
     dc.setROP2(gfx::Rop2::copyPen);
     dc.selectPen({gfx::PenStyle::solid, 0, 0});
-    if (level > 0) dc.restore(level);
   });
   dc.setTextAlign(gfx::TextAlign::left | gfx::TextAlign::top);
   gfx::LogicalFont font;
@@ -359,7 +377,8 @@ void TVoRTFEnginePaint::paintWatermark(PageRun& run) {
 void TVoRTFEnginePaint::applyMapping(PageRun& run) {
   gfx::Device& dc = run.dc;
   const TVoPaintPageView& v = *run.view;
-  if (!run.modes.contains(M::vopNoSaveDC)) dc.save();
+  // Held until the page is left (PaintRTFPage checks the level above it first).
+  run.mappingSave.emplace(dc, !run.modes.contains(M::vopNoSaveDC));
   const std::int32_t W = std::max(v.Width, 1), H = std::max(v.Height, 1);
   const std::int32_t curX = v.XPixelsPerInch > 0 ? v.XPixelsPerInch : GetCurrentXPixelsPerInch();
   const std::int32_t curY = v.YPixelsPerInch > 0 ? v.YPixelsPerInch : GetCurrentYPixelsPerInch();

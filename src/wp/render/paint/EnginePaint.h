@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace folion::platform::gfx {
 class Device;
@@ -77,6 +78,12 @@ public:
   // Paints the visible part of the desktop into a window canvas of the given size.
   void PaintDesktop(platform::gfx::Device& DestCanvas, std::int32_t ScreenWidth, std::int32_t ScreenHeight,
                     TVoPaintDesktopModes PaintDesktopModes);
+
+  // Faults of painting, one line each, oldest first: a page that left the device at another save
+  // level than it found it ("unbalanced save level 2 at end of page 3"; the number is the levels
+  // left open, negative for levels restored too many). The page is still put back in order;
+  // whoever paints decides whether a fault is fatal and clears the list (the first 100 are kept).
+  std::vector<std::string> PaintErrors;
 
   // --- state ---
   TVoPaintState FPaintState;
@@ -152,6 +159,7 @@ private:
                               std::int32_t dy);
   void paintPaper(PageRun& run);
   void paintPageFrame(PageRun& run);
+  void checkSaveLevel(PageRun& run, int outerSave);
   void paintWatermark(PageRun& run);
   void applyMapping(PageRun& run);
   void paintPageBreakLine(PageRun& run);

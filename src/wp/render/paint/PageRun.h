@@ -3,6 +3,7 @@
 
 #include "wp/render/paint/EnginePaint.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/graphics/device/SavedDC.h"
 
 #include <optional>
 
@@ -26,6 +27,7 @@ struct TVoRTFEnginePaint::PageRun {
   const TVoPaintPageView* view = nullptr;
   TVoRTFDataBlock* block = nullptr;
   std::int32_t headerBottom = -1, footerTop = -1;  // for the section page border
+  std::optional<platform::gfx::SavedDC> mappingSave;  // the page's mapping and clip
 };
 
 }  // namespace folion::wp

@@ -2,8 +2,8 @@
 
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/render/engine/EngineUnits.h"
-#include "platform/core/ScopeGuard.h"
 #include "platform/graphics/device/Device.h"
+#include "platform/graphics/device/SavedDC.h"
 
 #include <algorithm>
 
@@ -28,10 +28,7 @@ bool beginsWithNewPage(const TVoPaintPageView& v) {
 std::int32_t TVoRTFEnginePaint::Draw(gfx::Device& outDC, std::int32_t x, std::int32_t y, std::int32_t h,
                                      std::int32_t xres, std::int32_t yres, std::int32_t starty, bool HandlePageBreaks) {
   // 1. The area, at the device's resolution unless told.
-  const int level = outDC.save();
-  ScopeExit restore([&] {
-    if (level > 0) outDC.restore(level);
-  });
+  gfx::SavedDC saved(outDC);
   if (!_DisableClippingInDrawFunction) outDC.intersectClipRect({x - 1, y - 1, 32000, y + h});
   if (xres <= 0) xres = outDC.dpiX() > 0 ? outDC.dpiX() : 96;
   if (yres <= 0) yres = outDC.dpiY() > 0 ? outDC.dpiY() : 96;

@@ -1,4 +1,5 @@
 #include "platform/graphics/device/BoundsDevice.h"
+#include "platform/graphics/device/RecordingDevice.h"
 #include "platform/graphics/fonts/FixedMetricsProvider.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,19 @@ TEST(BoundsDevice, InkBoundsTable) {
     c.draw(d);
     EXPECT_EQ(d.inkBounds(), c.bounds) << c.name;
   }
+}
+
+// Bounds while drawing: the bounds device passes what it measures on to its targets.
+TEST(BoundsDevice, PassesDrawingOnToItsTargets) {
+  gfx::FixedMetricsProvider fonts;
+  gfx::RecordingDevice trace({}, &fonts);
+  gfx::BoundsDevice bounds({}, &fonts, {&trace});
+  bounds.save();
+  bounds.gradientFill({0, 0, 10, 4}, 0, 0xFFFFFF, false);
+  bounds.moveTo({0, 20});
+  bounds.lineTo({30, 20});
+  bounds.restore();
+  EXPECT_EQ(bounds.inkBounds(), (Rect{0, 0, 30, 21}));
+  EXPECT_EQ(trace.text(),
+            "SAVE 1\n  GRADIENT 0 0 10 4 #000000 #ffffff h\n  MOVE 0 20\n  LINE 0 20 30 20\nRESTORE 0\n");
 }

@@ -4,6 +4,8 @@
 #include "platform/graphics/device/RecordingDevice.h"
 #include "platform/graphics/emf/Metafile.h"
 
+#include "support/Corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace {
 
 std::vector<fs::path> corpus(const char* folder) {
   std::vector<fs::path> files;
-  const fs::path dir = fs::path("../shared/corpus") / folder;
+  const fs::path dir = folion::test::corpusPath(folder);
   if (!fs::is_directory(dir)) return files;
   for (const auto& e : fs::directory_iterator(dir))
     if (e.is_regular_file()) files.push_back(e.path());
@@ -32,8 +34,9 @@ void playRecorded(const Metafile& m) {
 }
 
 TEST(EmfCorpus, EveryPublicMetafileLoadsAndPlays) {
+  FOLION_REQUIRE_CORPUS("emf");
   const auto files = corpus("emf");
-  if (files.empty()) GTEST_SKIP() << "corpus not present";
+  ASSERT_FALSE(files.empty());
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
     try {
@@ -47,8 +50,9 @@ TEST(EmfCorpus, EveryPublicMetafileLoadsAndPlays) {
 }
 
 TEST(EmfCorpus, DamagedMetafilesAreRejectedCleanlyOrPlay) {
+  FOLION_REQUIRE_CORPUS("emf-corrupted");
   const auto files = corpus("emf-corrupted");
-  if (files.empty()) GTEST_SKIP() << "corpus not present";
+  ASSERT_FALSE(files.empty());
   int rejected = 0;
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());

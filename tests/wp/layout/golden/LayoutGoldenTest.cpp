@@ -14,6 +14,8 @@
 #include "platform/io/ByteStream.h"
 #include "platform/text/Utf.h"
 
+#include "support/Corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LayoutGolden, CorpusLayoutsAreStable) {
-  const fs::path dir = "../shared/corpus/rtf";
-  if (!fs::exists(dir)) GTEST_SKIP() << "no corpus";
+  FOLION_REQUIRE_CORPUS("rtf");
+  const fs::path dir = folion::test::corpusPath("rtf");
   TQuilletBasicEnviroment registry;
   formats::registerBuiltinFormats(registry);
   const std::vector<fs::path> files = dump::corpusFiles(dir, ".rtf");

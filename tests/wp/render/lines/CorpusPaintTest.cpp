@@ -5,6 +5,8 @@
 
 #include "platform/core/Errors.h"
 
+#include "support/Corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,8 +61,8 @@ void layoutAndPaint(TVoRTFDataBlock& block, TParagraph* first, TVoParMeasurer& m
 }
 
 TEST(CorpusPaint, EveryRtfDocumentPaints) {
-  const fs::path dir = "../shared/corpus/rtf";
-  if (!fs::exists(dir)) GTEST_SKIP() << "no corpus at " << dir;
+  FOLION_REQUIRE_CORPUS("rtf");
+  const fs::path dir = folion::test::corpusPath("rtf");
   std::size_t documents = 0, lines = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     if (e.path().extension() != ".rtf") continue;

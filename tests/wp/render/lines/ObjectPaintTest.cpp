@@ -1,6 +1,8 @@
 // Inline objects, fields, cell records and right-to-left runs painted from their line records.
 #include "LinesTestUtil.h"
 
+#include "support/Corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -53,8 +55,9 @@ TEST(ObjectPaint, ImageInItsBoxWithItsFileForThePdfEngine) {
 }
 
 TEST(ObjectPaint, MetafilePicturePlaysIntoItsBox) {
-  std::ifstream in("../shared/corpus/emf/emf2svg-test-065.emf", std::ios::binary);
-  if (!in) GTEST_SKIP() << "no corpus";
+  FOLION_REQUIRE_CORPUS("emf/emf2svg-test-065.emf");
+  std::ifstream in(folion::test::corpusPath("emf/emf2svg-test-065.emf"), std::ios::binary);
+  ASSERT_TRUE(in);
   std::stringstream bytes;
   bytes << in.rdbuf();
   std::string hex;

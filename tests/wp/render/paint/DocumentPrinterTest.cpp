@@ -12,6 +12,8 @@
 #include "platform/graphics/fonts/FixedMetricsProvider.h"
 #include "platform/io/ByteStream.h"
 
+#include "support/Corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +136,8 @@ TEST(DocumentPrinter, PageFieldsInFootersShowThePagePainted) {
 }
 
 TEST(DocumentPrinter, TwoThreadsPrintTheirOwnDocumentsAlike) {
-  const std::string rtf = platform::readFile("../shared/corpus/rtf/pandoc-tables.rtf");
+  FOLION_REQUIRE_CORPUS("rtf/pandoc-tables.rtf");
+  const std::string rtf = platform::readFile(folion::test::corpusPath("rtf/pandoc-tables.rtf"));
   const auto printAll = [&rtf](std::string& out) {
     TVoRTFDataCollectionBase doc;
     auto fonts = std::make_shared<gfx::FixedMetricsProvider>();
@@ -189,10 +192,11 @@ TEST(DocumentPrinter, StructureRecordsOnlyForATaggedRun) {
 }
 
 TEST(DocumentPrinter, EveryCorpusRtfIsLaidOutAndPaintedInsideItsPages) {
+  FOLION_REQUIRE_CORPUS("rtf");
   // The PDF engine's resolution and the engine library's document resolution.
   for (const std::int32_t ppi : {72, 600}) {
     int documents = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("../shared/corpus/rtf")) {
+    for (const auto& entry : std::filesystem::directory_iterator(folion::test::corpusPath("rtf"))) {
       if (entry.path().extension() != ".rtf") continue;
       SCOPED_TRACE(entry.path().filename().string() + " at " + std::to_string(ppi));
       TVoRTFDataCollectionBase doc;
@@ -245,7 +249,8 @@ TEST(DocumentPrinter, CorpusRtfBecomesAPdfWhoseTextIsExtracted) {
       {"pandoc-tables.rtf", {"Simple table", "Centered", "Right"}},
   };
   for (const Case& c : cases) {
-    const std::string path = std::string("../shared/corpus/rtf/") + c.file;
+    FOLION_REQUIRE_CORPUS("rtf");
+    const std::string path = folion::test::corpusPath(std::string("rtf/") + c.file).string();
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     TVoRTFDataCollectionBase doc;
     const std::string name = c.file;

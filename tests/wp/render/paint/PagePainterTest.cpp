@@ -280,5 +280,59 @@ TEST_F(PagePainter, StateIsRestoredWhenAHookRaises) {
   EXPECT_FALSE(e.RTFProps().FAllColorsAreBlack);
 }
 
+
+// A line painter that saves or restores without a match, as a broken painter path or a host's
+// hook would.
+class UnbalancedPainter final : public IVoPageLinePainter {
+public:
+  explicit UnbalancedPainter(int opened) : FOpened(opened) {}
+  void PaintLine(const TVoLinePaintContext& c, const TVoVirtPageImageLineRef&) override {
+    if (c.Block.Kind() != K::voIsBody) return;
+    for (int i = 0; i < FOpened; ++i) c.Canvas.save();
+    if (FOpened < 0) c.Canvas.restore(FOpened);
+  }
+  void PaintCellBackground(const TVoLinePaintContext&, const TVoVirtPageImageLineRef&) override {}
+  void PaintCellBorders(const TVoLinePaintContext&, const TVoVirtPageImageLineRef&) override {}
+  void PaintImage(const TVoLinePaintContext&, const TVoVirtPageImage&, std::int32_t, std::int32_t) override {}
+
+private:
+  int FOpened;
+};
+
+// Without the check a page that left levels open was closed silently by the page's own restore,
+// and one that restored too many took the caller's level with it unnoticed.
+TEST_F(PagePainter, UnbalancedSaveLevelIsAnErrorAndThePageIsPutBack) {
+  struct Case {
+    const char* name;
+    int opened;
+    bool noSaveDC;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"balanced", 0, false, nullptr},
+      {"two left open", 2, false, "unbalanced save level 2 at end of page 1"},
+      {"one left open without the page's save", 1, true, "unbalanced save level 1 at end of page 1"},
+      {"one restored too many", -1, false, "unbalanced save level -1 at end of page 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnbalancedPainter unbalanced(c.opened);
+    e.SetLinePainter(&unbalanced);
+    e.PaintErrors.clear();
+    gfx::RecordingDevice dc;
+    ASSERT_EQ(dc.save(), 1);  // the caller's own level
+    TVoPaintModes modes{M::vopInPaintForLumo};
+    if (c.noSaveDC) modes.include(M::vopNoSaveDC);
+    ASSERT_TRUE(paint(dc, modes));
+    if (c.error) {
+      EXPECT_EQ(e.PaintErrors, std::vector<std::string>{c.error});
+    } else {
+      EXPECT_TRUE(e.PaintErrors.empty());
+    }
+    // Levels left open are closed; the caller's level stays.
+    EXPECT_EQ(dc.saveLevel(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace folion::wp

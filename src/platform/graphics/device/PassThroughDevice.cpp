@@ -1,14 +1,14 @@
-#include "platform/graphics/device/TeeDevice.h"
+#include "platform/graphics/device/PassThroughDevice.h"
 
 namespace folion::platform::gfx {
 
-TeeDevice::TeeDevice(const DeviceOptions& options, std::vector<Device*> targets, FontMetricsProvider* fonts)
+PassThroughDevice::PassThroughDevice(const DeviceOptions& options, std::vector<Device*> targets, FontMetricsProvider* fonts)
     : Device(options), FTargets(std::move(targets)) {
   std::erase(FTargets, nullptr);
   setFontProvider(fonts);
 }
 
-void TeeDevice::doStateChanged(StateItem item) {
+void PassThroughDevice::doStateChanged(StateItem item) {
   const DeviceState& s = state();
   for (Device* t : FTargets) {
     switch (item) {
@@ -33,7 +33,7 @@ void TeeDevice::doStateChanged(StateItem item) {
   }
 }
 
-void TeeDevice::doClipChanged() {
+void PassThroughDevice::doClipChanged() {
   // The region is already resolved here: targets take it as it is.
   for (Device* t : FTargets) {
     if (state().clip) {
@@ -44,35 +44,35 @@ void TeeDevice::doClipChanged() {
   }
 }
 
-void TeeDevice::doSave(int) {
+void PassThroughDevice::doSave(int) {
   for (Device* t : FTargets) t->save();
 }
 
-void TeeDevice::doRestore(int level) {
+void PassThroughDevice::doRestore(int level) {
   for (Device* t : FTargets) t->restore(level + 1);
 }
 
-void TeeDevice::doFlush() {
+void PassThroughDevice::doFlush() {
   for (Device* t : FTargets) t->flush();
 }
 
-void TeeDevice::doFillRect(const Rect& r, ColorRef color) {
+void PassThroughDevice::doFillRect(const Rect& r, ColorRef color) {
   for (Device* t : FTargets) t->fillRect(r, color);
 }
 
-void TeeDevice::doRectangle(const Rect& r) {
+void PassThroughDevice::doRectangle(const Rect& r) {
   for (Device* t : FTargets) t->rectangle(r);
 }
 
-void TeeDevice::doRoundRect(const Rect& r, Size corner) {
+void PassThroughDevice::doRoundRect(const Rect& r, Size corner) {
   for (Device* t : FTargets) t->roundRect(r, corner);
 }
 
-void TeeDevice::doEllipse(const Rect& r) {
+void PassThroughDevice::doEllipse(const Rect& r) {
   for (Device* t : FTargets) t->ellipse(r);
 }
 
-void TeeDevice::doArc(ArcKind kind, const Rect& box, Point start, Point end) {
+void PassThroughDevice::doArc(ArcKind kind, const Rect& box, Point start, Point end) {
   for (Device* t : FTargets) {
     switch (kind) {
       case ArcKind::arc: t->arc(box, start, end); break;
@@ -83,18 +83,18 @@ void TeeDevice::doArc(ArcKind kind, const Rect& box, Point start, Point end) {
   }
 }
 
-void TeeDevice::doMoveTo(Point p) {
+void PassThroughDevice::doMoveTo(Point p) {
   for (Device* t : FTargets) t->moveTo(p);
 }
 
-void TeeDevice::doLineTo(Point from, Point to) {
+void PassThroughDevice::doLineTo(Point from, Point to) {
   for (Device* t : FTargets) {
     if (t->currentPosition() != from) t->moveTo(from);
     t->lineTo(to);
   }
 }
 
-void TeeDevice::doPoly(PolyKind kind, Point from, std::span<const Point> points, std::span<const std::uint32_t> counts) {
+void PassThroughDevice::doPoly(PolyKind kind, Point from, std::span<const Point> points, std::span<const std::uint32_t> counts) {
   for (Device* t : FTargets) {
     switch (kind) {
       case PolyKind::polyline: t->polyPolyline(points, counts); break;
@@ -110,15 +110,15 @@ void TeeDevice::doPoly(PolyKind kind, Point from, std::span<const Point> points,
   }
 }
 
-void TeeDevice::doSetPixel(Point p, ColorRef color) {
+void PassThroughDevice::doSetPixel(Point p, ColorRef color) {
   for (Device* t : FTargets) t->setPixel(p, color);
 }
 
-void TeeDevice::doGradientFill(const Rect& r, ColorRef from, ColorRef to, bool vertical) {
+void PassThroughDevice::doGradientFill(const Rect& r, ColorRef from, ColorRef to, bool vertical) {
   for (Device* t : FTargets) t->gradientFill(r, from, to, vertical);
 }
 
-void TeeDevice::doPath(PathOp op) {
+void PassThroughDevice::doPath(PathOp op) {
   for (Device* t : FTargets) {
     switch (op) {
       case PathOp::begin: t->beginPath(); break;
@@ -134,7 +134,7 @@ void TeeDevice::doPath(PathOp op) {
   }
 }
 
-void TeeDevice::doText(const TextRun& run) {
+void PassThroughDevice::doText(const TextRun& run) {
   // The advances this device measured travel along, so every target places the same glyphs.
   std::vector<std::int32_t> advances;
   const bool pdy = (run.options & TextOutOption::pdy) != 0;
@@ -150,7 +150,7 @@ void TeeDevice::doText(const TextRun& run) {
   }
 }
 
-void TeeDevice::doDrawBitmap(const BitmapView& bitmap, const Rect& dest, const Rect& src,
+void PassThroughDevice::doDrawBitmap(const BitmapView& bitmap, const Rect& dest, const Rect& src,
                              const OriginalImageData* original) {
   for (Device* t : FTargets) {
     if (original) t->attachOriginalImageData(*original);
@@ -158,11 +158,11 @@ void TeeDevice::doDrawBitmap(const BitmapView& bitmap, const Rect& dest, const R
   }
 }
 
-void TeeDevice::doBitBlt(const Device& source, const Rect& srcRect, Point dest) {
+void PassThroughDevice::doBitBlt(const Device& source, const Rect& srcRect, Point dest) {
   for (Device* t : FTargets) t->bitBlt(source, srcRect, dest);
 }
 
-void TeeDevice::doComment(std::span<const std::uint8_t> data) {
+void PassThroughDevice::doComment(std::span<const std::uint8_t> data) {
   for (Device* t : FTargets) t->comment(data);
 }
 
