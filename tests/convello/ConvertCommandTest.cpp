@@ -33,7 +33,7 @@ const std::string kCorrupted = folion::test::corpusPath("emf-corrupted/emf2svg-b
 TEST_F(ConvertCommandTest, OneMetafileWithDocumentOptions) {
   FOLION_REQUIRE_CORPUS("emf");
   ASSERT_EQ(convert({kGood, "-o", path("one.pdf"), "--title", "T\u00edtulo", "--page-mode", "fullscreen", "-v"}), 0)
-      << err.str();
+      << err;
   const PdfFacts f = readPdf(path("one.pdf"));
   EXPECT_EQ(f.pages, 1);
   EXPECT_EQ(f.title, "T\u00edtulo");
@@ -75,7 +75,7 @@ TEST_F(ConvertCommandTest, DocumentsAndMetafilesInOneBatch) {
 }
 
 TEST_F(ConvertCommandTest, EncryptedOutputNeedsItsPassword) {
-  ASSERT_EQ(convert({kBox, "-o", path("s.pdf"), "--user-password", "pw", "--permissions", "5"}), 0) << err.str();
+  ASSERT_EQ(convert({kBox, "-o", path("s.pdf"), "--user-password", "pw", "--permissions", "5"}), 0) << err;
   EXPECT_NE(runTool("pdfinfo " + shellQuote(path("s.pdf"))).status, 0);
   const ToolResult r = runTool("pdfinfo -upw pw " + shellQuote(path("s.pdf")));
   EXPECT_NE(r.output.find("print:yes copy:yes change:no"), std::string::npos) << r.output;
