@@ -103,7 +103,7 @@ int run(Invocation& args) {
   const std::optional<std::string> outputOption = args.option("output");
   std::optional<std::string> tracePath = args.option("trace");
   if (args.positional().size() != 1 || (!outputOption && !tracePath))
-    return args.usage("expected IN -o OUT.png|.svg|.pdf|.txt [--trace OUT.txt]");
+    return args.usage("expected IN.emf -o OUT.png|.svg|.pdf|.txt [--trace OUT.txt]");
   int dpi = 96;
   if (const auto text = args.option("dpi")) {
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), dpi);
@@ -135,7 +135,7 @@ int run(Invocation& args) {
     for (OutputFile* f : {picture ? &*picture : nullptr, trace ? &*trace : nullptr}) {
       if (!f) continue;
       if (const std::string problem = f->prepare(); !problem.empty()) {
-        args.error(problem);
+        args.error("cannot write " + f->path() + ": " + problem);
         return kExitDocumentFailed;
       }
     }
