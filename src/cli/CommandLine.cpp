@@ -237,7 +237,11 @@ int runCommandLine(const std::vector<std::string>& args, Console& io, const wp::
   }
   if (first == "help") {
     const Command* command = findCommand(args[1]);
-    if (!command || args.size() > 2) return unknownCommand(args[1], io);
+    if (!command) return unknownCommand(args[1], io);
+    if (args.size() > 2) {
+      io.err << "folion: help takes one command\n";
+      return kExitUsage;
+    }
     io.out << CommandParser(*command).help();
     return kExitSuccess;
   }

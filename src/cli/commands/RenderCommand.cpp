@@ -142,7 +142,8 @@ int run(Invocation& args) {
     if (input == "-" || looksLikeMetafile(input))
       return renderMetafile(args, input, dpi, picture ? &*picture : nullptr, kind, trace ? &*trace : nullptr);
   } catch (const EVoError& e) {
-    args.error(input + ": " + e.what());
+    const std::string why = e.what();
+    args.error(why.starts_with(input + ":") ? why : input + ": " + why);
     return kExitDocumentFailed;
   }
   // Documents: the paint trace of every page needs the page-painting dump, which this build lacks.

@@ -133,7 +133,7 @@ TEST_F(RenderEmfCommand, BadArgumentsAndInputs) {
   platform::writeFileAtomic(path("bad.emf"), "not a metafile at all, but long enough to hold a header......................");
   const Result bad = render({path("bad.emf"), "-o", path("bad.png")});
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.err.find(path("bad.emf") + ": not an enhanced metafile"), std::string::npos) << bad.err;
+  EXPECT_TRUE(bad.err.starts_with("folion render: " + path("bad.emf") + ": too short for an enhanced metafile")) << bad.err;
 }
 
 }  // namespace
