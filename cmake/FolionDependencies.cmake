@@ -31,3 +31,7 @@ endif()
 if(FOLION_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# The command line's option parser (header only), for the folion tool alone.
+if(EXISTS ${PROJECT_SOURCE_DIR}/src/cli/CMakeLists.txt)
+  find_package(CLI11 REQUIRED)
+endif()

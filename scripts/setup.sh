@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # tool chain
   build-essential g++ cmake ninja-build ccache pkg-config git
+  # the command line's option parser
+  libcli11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
   # text, fonts and graphics

@@ -1,49 +1,35 @@
 #pragma once
-// Argument parsing and the table of sub-commands of the `folion` tool.
+// The entry of the `folion` tool: the program and the tests run a command line through the same
+// function, with their own streams and format registry.
 
-#include <functional>
-#include <map>
-#include <optional>
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
+namespace folion::wp {
+class TQuilletBasicEnviroment;
+}
+
 namespace folion::cli {
 
-// The arguments after the sub-command: "--name value" options, "--flag" switches and positional
-// arguments, in the order given.
-class Arguments {
-public:
-  // `valueOptions` names the options that take a value; any other "--x" is a switch.
-  Arguments(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions);
-
-  std::optional<std::string> option(const std::string& name) const;
-  bool flag(const std::string& name) const;
-  const std::vector<std::string>& positional() const noexcept { return FPositional; }
-  // The switches given ("--x" without a value), in order.
-  const std::vector<std::string>& flags() const noexcept { return FFlags; }
-  // The first problem found while parsing (unknown option, missing value), empty when none.
-  const std::string& error() const noexcept { return FError; }
-
-private:
-  std::map<std::string, std::string> FOptions;
-  std::vector<std::string> FFlags;
-  std::vector<std::string> FPositional;
-  std::string FError;
+// The documented exit codes of every command.
+enum ExitCode : int {
+  kExitSuccess = 0,
+  kExitDocumentFailed = 1,  // a document could not be read, converted or written
+  kExitUsage = 2,           // wrong arguments; nothing was done
+  kExitEnvironment = 3,     // the engine library or something else the tool needs is missing
 };
 
-struct Command {
-  std::string name;
-  std::string usage;    // one line: arguments
-  std::string summary;  // one line: what it does
-  std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)> run;
+// Where a run reads and writes. `errIsTerminal` turns on the progress line of long commands.
+struct Console {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool errIsTerminal = false;
 };
 
-// Every sub-command; each lives in its own file under commands/.
-const std::vector<Command>& commands();
-
-Command recodeCommand();
-Command renderEmfCommand();
-Command convertCommand();
+// Runs one command line (the arguments after the program name) with the formats of `registry`.
+int runCommandLine(const std::vector<std::string>& args, Console& console,
+                   const wp::TQuilletBasicEnviroment& registry);
 
 }  // namespace folion::cli

@@ -1,25 +1,27 @@
 // `folion layout` end to end: load, lay out, dump, as a user runs it.
 
-#include "cli/commands/LayoutCommand.h"
+#include "cli/CliRun.h"
+#include "cli/Command.h"
 
 #include "platform/io/ByteStream.h"
+#include "support/Corpus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace folion::cli {
 namespace {
 
-constexpr const char* kTable = "../shared/corpus/rtf/docsharp-Table_-_simple.rtf";
+const std::string kTable = folion::test::corpusPath("rtf/docsharp-Table_-_simple.rtf").string();
+const std::string kLetter = "tests/cli/fixtures/letter.rtf";
 
-int runLayout(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  std::ostringstream o, e;
-  const int rc = layoutCommand().run(args, o, e);
-  out = o.str();
-  err = e.str();
-  return rc;
+int runLayout(std::vector<std::string> args, std::string& out, std::string& err) {
+  args.insert(args.begin(), "layout");
+  const test::CliResult r = test::runCli(args);
+  out = r.out;
+  err = r.err;
+  return r.code;
 }
 
 TEST(LayoutCommand, IsListedWithTheOtherCommands) {
@@ -28,6 +30,7 @@ TEST(LayoutCommand, IsListedWithTheOtherCommands) {
 }
 
 TEST(LayoutCommand, PrintsTheGoldenLayoutOfACorpusFile) {
+  FOLION_REQUIRE_CORPUS("rtf/docsharp-Table_-_simple.rtf");
   std::string out, err;
   ASSERT_EQ(runLayout({kTable}, out, err), 0) << err;
   EXPECT_TRUE(err.empty()) << err;
@@ -46,6 +49,20 @@ TEST(LayoutCommand, PrintsTheGoldenLayoutOfACorpusFile) {
   ASSERT_EQ(runLayout({kTable, "--real-fonts", "--ppi=600"}, out, err), 0) << err;
   EXPECT_TRUE(out.starts_with("layout ppi=600 pages=")) << out;
   EXPECT_NE(out.find(" cell "), std::string::npos) << out;
+
+  // --dpi is the name every command uses; --ppi stays for scripts.
+  std::string byDpi;
+  ASSERT_EQ(runLayout({"--dpi", "96", kTable}, byDpi, err), 0) << err;
+  ASSERT_EQ(runLayout({"--ppi", "96", kTable}, out, err), 0) << err;
+  EXPECT_EQ(byDpi, out);
+}
+
+TEST(LayoutCommand, LaysOutTheFixtureWithoutTheCorpus) {
+  std::string out, err;
+  ASSERT_EQ(runLayout({"--dpi", "96", kLetter}, out, err), 0) << err;
+  EXPECT_TRUE(out.starts_with("layout ppi=96 pages=1\n")) << out;
+  EXPECT_NE(out.find(" 793x1122px "), std::string::npos) << out;  // A4, as the file says
+  EXPECT_TRUE(err.empty()) << err;
 }
 
 TEST(LayoutCommand, UnreadableInputGivesOneLineAndExitCode1) {
@@ -56,6 +73,7 @@ TEST(LayoutCommand, UnreadableInputGivesOneLineAndExitCode1) {
   const Case cases[] = {
       {{"no/such/file.rtf"}, "folion layout: no/such/file.rtf: "},
       {{"CMakeLists.txt", "--format", "NOSUCHFORMAT"}, "No matching reader class"},
+      {{"CMakeLists.txt", "--from", "NOSUCHFORMAT"}, "No matching reader class"},
   };
   for (const Case& c : cases) {
     std::string out, err;
@@ -70,6 +88,7 @@ TEST(LayoutCommand, WrongArgumentsGiveExitCode2) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {kTable, kTable},
+      {kTable, "--dpi", "0"},
       {kTable, "--ppi"},
       {kTable, "--ppi", "0"},
       {kTable, "--ppi", "4801"},

@@ -1,26 +1,33 @@
 // folion convert: metafiles and documents to PDF through the PDF engine library, as the demo
 // drives it: a binding per worker, properties from the options, then BeginDoc, DrawMetafile,
 // EndDoc for a metafile, or the document commands (load the file, render it) between BeginDoc
-// and EndDoc for any other input.
+// and EndDoc for any other input. A format other than PDF (--to) is written by the format
+// registry's writer for it instead, without the engine.
 
-#include "cli/CommandLine.h"
+#include "cli/Command.h"
+#include "cli/commands/DocumentInput.h"
+#include "cli/commands/InputKind.h"
+#include "cli/commands/OutputFile.h"
 #include "pdfengine/EngineMessages.h"
 #include "pdfengine/PDFInterface.h"
 #include "platform/graphics/device/HandleAnchor.h"
 #include "platform/graphics/emf/Metafile.h"
+#include "platform/io/ByteStream.h"
+#include "platform/text/CaseMapping.h"
 #include "platform/text/Utf.h"
-
-#include <unistd.h>
+#include "wp/io/BasicEnviroment.h"
+#include "wp/io/DocumentIO.h"
+#include "wp/io/LoadSave.h"
+#include "wp/model/document/DataCollection.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
+#include <ostream>
 #include <thread>
 
 namespace folion::cli {
@@ -31,6 +38,7 @@ using pdf::TPDFInterface;
 namespace gfx = platform::gfx;
 
 constexpr const char* kEngineName = "libConvello05x64.so";
+constexpr const char* kStandardInputName = "stdin";  // the stem of "-" in an output folder
 
 struct Job {
   std::string input;
@@ -39,7 +47,7 @@ struct Job {
 
 struct Settings {
   std::string engine;
-  bool verbose = false;
+  std::string writer;  // the registry's format name; empty: PDF through the engine
   std::map<std::string, std::string> options;
 };
 
@@ -85,9 +93,9 @@ std::string configure(TPDFInterface& pdf, const std::map<std::string, std::strin
   }
   // Documents are laid out at the page resolution: 600 keeps glyph positions exact to 1/600 inch.
   pdf.PAGE_PDFXRes = pdf.PAGE_PDFYRes = 600;
-  if (auto it = o.find("resolution"); it != o.end()) {
+  if (auto it = o.find("dpi"); it != o.end()) {
     const auto v = parseInt(it->second);
-    if (!v || *v < 72 || *v > 2400) return "--resolution takes 72-2400 (pixels per inch of the PDF pages)";
+    if (!v || *v < 72 || *v > 2400) return "--dpi takes 72-2400 (pixels per inch of the PDF pages)";
     pdf.PAGE_PDFXRes = pdf.PAGE_PDFYRes = *v;
   }
   if (auto it = o.find("compression"); it != o.end()) {
@@ -125,8 +133,9 @@ std::string configure(TPDFInterface& pdf, const std::map<std::string, std::strin
 
 class Converter {
 public:
-  Converter(const Settings& settings, std::vector<Job> jobs, std::ostream& out, std::ostream& err)
-      : FSettings(settings), FJobs(std::move(jobs)), FOut(out), FErr(err), FProgress(::isatty(2) == 1) {}
+  Converter(const Invocation& args, const Settings& settings, std::vector<Job> jobs)
+      : FArgs(args), FSettings(settings), FJobs(std::move(jobs)), FOut(args.console().out), FErr(args.console().err),
+        FProgress(args.console().errIsTerminal && !args.quiet()) {}
 
   // Runs `workers` bindings over the jobs; the number of failed jobs.
   int run(int workers) {
@@ -138,67 +147,122 @@ public:
     return FFailed;
   }
 
+  bool engineMissing() const noexcept { return FEngineMissing; }
+
 private:
+  // A line on `stream`, with the progress line drawn again below it on a terminal.
   void say(std::ostream& stream, const std::string& line) {
     std::lock_guard<std::mutex> lock(FMutex);
-    if (FProgress) stream << "\r\033[K";
-    stream << line << '\n';
-    if (FProgress) FErr << '[' << FDone << '/' << FJobs.size() << "] " << std::flush;
+    if (FProgress) FErr << "\r\033[K" << std::flush;
+    if (!line.empty()) stream << line << '\n' << std::flush;
+    if (FProgress) FErr << FStatus << std::flush;
+  }
+
+  // "[3/10] big.rtf page 40/120": the file begun last and, for a document of several pages, the
+  // page the engine paints.
+  void status(std::size_t index, const std::string& file, int page, int pages) {
+    if (!FProgress) return;
+    std::string line = "[" + std::to_string(index + 1) + "/" + std::to_string(FJobs.size()) + "] " + file;
+    if (pages > 1) line += " page " + std::to_string(page) + "/" + std::to_string(pages);
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FStatus = std::move(line);
+    }
+    say(FErr, "");
   }
 
   void work() {
     TPDFInterface pdf;
     std::string problem = configure(pdf, FSettings.options);
-    std::string current;
+    std::size_t current = 0;
+    int pages = 0;
     std::vector<std::string> errors;
     pdf.OnError = [&](TPDFInterface&, std::int32_t, const std::u16string& text) {
       errors.push_back(platform::utf16ToUtf8(text));
     };
-    if (FSettings.verbose) {
-      pdf.OnMessage = [&](TPDFInterface&, std::int32_t number, const std::u16string& text) {
-        say(FOut, current + ": " + pdf::engineMessageLine(number, platform::utf16ToUtf8(text)));
-      };
-    }
-    if (problem.empty() && !pdf.StartEngine(FSettings.engine)) {
+    pdf.OnMessage = [&](TPDFInterface&, std::int32_t number, const std::u16string& text) {
+      const std::string value = platform::utf16ToUtf8(text);
+      if (FArgs.verbose()) say(FOut, FJobs[current].input + ": " + pdf::engineMessageLine(number, value));
+      if (number == LUMO_MSG_RTFPAGECOUNT) pages = parseInt(value).value_or(0);
+      if (number == LUMO_MSG_RTFPRINTPAGE) status(current, FJobs[current].input, parseInt(value).value_or(0), pages);
+    };
+    if (problem.empty() && FSettings.writer.empty() && !pdf.StartEngine(FSettings.engine)) {
       problem = pdf.FErr() + (pdf.FErrCause().empty() ? "" : " (" + pdf.FErrCause() + ")");
+      FEngineMissing = true;
     }
     for (std::size_t i = FNext++; i < FJobs.size(); i = FNext++) {
       const Job& job = FJobs[i];
-      current = job.input;
+      current = i;
+      pages = 0;
+      status(i, job.input, 0, 0);
       errors.clear();
       bool started = false;
       if (problem.empty()) started = convert(pdf, job, errors);
       else errors.push_back(problem);
       {
         std::lock_guard<std::mutex> lock(FMutex);
-        ++FDone;
         if (!errors.empty()) ++FFailed;
       }
       if (!errors.empty()) {
         std::error_code ec;
-        if (started) std::filesystem::remove(job.output, ec);  // never leave a PDF that looks good
+        if (started && job.output != "-") std::filesystem::remove(job.output, ec);  // never leave a PDF that looks good
         const std::string& why = errors.front();
         say(FErr, "folion convert: " + (why.starts_with(job.input + ":") ? why : job.input + ": " + why));
-      } else if (FSettings.verbose) {
+      } else if (FArgs.verbose()) {
         say(FOut, job.input + " -> " + job.output);
-      } else if (FProgress) {
-        say(FErr, "");
       }
     }
   }
 
-  // True once the engine started the document (the output may exist from then on).
-  static bool convert(TPDFInterface& pdf, const Job& job, std::vector<std::string>& errors) {
-    if (!looksLikeMetafile(job.input)) return convertDocument(pdf, job, errors);
-    std::unique_ptr<gfx::Metafile> metafile;
+  // True once the output was started (it may exist from then on).
+  bool convert(TPDFInterface& pdf, const Job& job, std::vector<std::string>& errors) {
+    std::string bytes;
     try {
-      metafile = std::make_unique<gfx::Metafile>(gfx::Metafile::fromFile(job.input));
+      if (job.input == "-") bytes = readInput(FArgs, job.input);
+      const bool metafile = job.input == "-" ? hasMetafileHeader(bytes) : looksLikeMetafile(job.input);
+      OutputFile output(FArgs, job.output);
+      if (const std::string why = output.prepare(); !why.empty()) {
+        errors.push_back(why);
+        return false;
+      }
+      bool started = false;
+      if (metafile) {
+        if (!FSettings.writer.empty()) {
+          errors.push_back("a metafile is not a document; only PDF is written from it");
+          return false;
+        }
+        started = convertMetafile(pdf, job, bytes, output.path(), errors);
+      } else {
+        // The document is read here too: the engine's load keeps its reader's problems to itself.
+        std::unique_ptr<wp::TVoRTFDataCollectionBase> doc;
+        if (!FSettings.writer.empty() || !FArgs.quiet() || FArgs.flag("fail-on-warnings")) {
+          doc = std::make_unique<wp::TVoRTFDataCollectionBase>();
+          const std::vector<std::string> problems =
+              loadDocumentBytes(FArgs, *doc, job.input, job.input == "-" ? bytes : readInput(FArgs, job.input));
+          if (!FArgs.quiet())
+            for (const std::string& p : problems) say(FErr, "folion: warning: " + job.input + ": " + p);
+          if (const std::string failure = problemsFailure(FArgs, problems); !failure.empty()) {
+            errors.push_back(failure);
+            return false;
+          }
+        }
+        started = FSettings.writer.empty() ? convertDocument(pdf, job, bytes, output.path(), errors)
+                                           : writeDocument(*doc, output, errors);
+      }
+      if (started && errors.empty()) output.deliver();
+      return started;
     } catch (const std::exception& e) {
       errors.push_back(e.what());
       return false;
     }
+  }
+
+  static bool convertMetafile(TPDFInterface& pdf, const Job& job, std::string& bytes, const std::string& path,
+                              std::vector<std::string>& errors) {
+    std::unique_ptr<gfx::Metafile> metafile = std::make_unique<gfx::Metafile>(
+        job.input == "-" ? gfx::Metafile::fromBytes(std::move(bytes), "standard input") : gfx::Metafile::fromFile(job.input));
     const gfx::HandleAnchor<gfx::Metafile, FOLION_HANDLE_MAGIC_METAFILE> handle(metafile.get());
-    if (pdf.BeginDoc(platform::utf8ToUtf16(job.output), LUMO_USESTREAM_FILE) == 0) {
+    if (pdf.BeginDoc(platform::utf8ToUtf16(path), LUMO_USESTREAM_FILE) == 0) {
       if (errors.empty()) errors.push_back("the engine did not start a document for " + job.output);
       return false;
     }
@@ -207,30 +271,26 @@ private:
     return true;
   }
 
-  // Named .emf, or starting with a metafile header record (type 1, " EMF" at offset 40).
-  static bool looksLikeMetafile(const std::string& file) {
-    std::string ext = std::filesystem::path(file).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".emf") return true;
-    std::ifstream in(file, std::ios::binary);
-    char head[44] = {};
-    if (!in.read(head, sizeof head)) return false;
-    return head[0] == 1 && head[1] == 0 && head[2] == 0 && head[3] == 0 && std::string_view(head + 40, 4) == " EMF";
-  }
-
-  static bool convertDocument(TPDFInterface& pdf, const Job& job, std::vector<std::string>& errors) {
+  static bool convertDocument(TPDFInterface& pdf, const Job& job, std::string& bytes, const std::string& path,
+                              std::vector<std::string>& errors) {
     pdf.ExecIntCommand(LUMO_CMD_CLEARDOCUMENT, 0);
     if (pdf.ExecIntCommand(LUMO_CMD_HASDOCENGINE, 1) == 0) {
       errors.push_back("This PDF Engine is not a Folion-Server DLL");
       return false;
     }
-    if (pdf.BeginDoc(platform::utf8ToUtf16(job.output), LUMO_USESTREAM_FILE) == 0) {
+    if (pdf.BeginDoc(platform::utf8ToUtf16(path), LUMO_USESTREAM_FILE) == 0) {
       if (errors.empty()) errors.push_back("the engine did not start a document for " + job.output);
       return false;
     }
-    std::error_code ec;
-    const std::string absolute = std::filesystem::absolute(job.input, ec).string();
-    if (pdf.ExecStrCommand(LUMO_CMD_LOADFILE, platform::utf8ToUtf16(ec ? job.input : absolute)) != 0) {
+    std::intptr_t loaded = 0;
+    if (job.input == "-") {
+      loaded = pdf.ExecCommand(LUMO_CMD_LOADBYTES, 0, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    } else {
+      std::error_code ec;
+      const std::string absolute = std::filesystem::absolute(job.input, ec).string();
+      loaded = pdf.ExecStrCommand(LUMO_CMD_LOADFILE, platform::utf8ToUtf16(ec ? job.input : absolute));
+    }
+    if (loaded != 0) {
       pdf.ExecIntCommand(LUMO_CMD_RENDERDOCUMENT, 0);
     } else if (errors.empty()) {
       errors.push_back("the engine could not load the document");
@@ -239,85 +299,148 @@ private:
     return true;
   }
 
+  bool writeDocument(wp::TVoRTFDataCollectionBase& doc, OutputFile& output, std::vector<std::string>& errors) {
+    wp::TVoDocumentIO io(doc);
+    wp::TVoSaveRequest request;
+    request.FormatName = FSettings.writer;
+    request.SavePath = platform::utf8ToUtf16(output.path());
+    platform::MemoryStream bytes;
+    if (!wp::SaveToStream(io, bytes, request, FArgs.registry())) {
+      errors.push_back("the " + FSettings.writer + " writer could not write the document");
+      return false;
+    }
+    output.write(bytes.data());
+    return true;
+  }
+
+  const Invocation& FArgs;
   const Settings& FSettings;
   std::vector<Job> FJobs;
   std::ostream& FOut;
   std::ostream& FErr;
   bool FProgress;
   std::atomic<std::size_t> FNext{0};
+  std::atomic<bool> FEngineMissing{false};
   std::mutex FMutex;
-  std::size_t FDone = 0;
+  std::string FStatus;
   int FFailed = 0;
 };
 
-int run(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err) {
-  static const std::vector<std::string> valueOptions = {
-      "output", "engine", "jobs", "title", "author", "subject", "keywords", "font-mode", "compression",
-      "user-password", "owner-password", "permissions", "page-mode", "input-pdf", "input-mode", "resolution"};
-  std::vector<std::string> normalized;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const std::string& a = raw[i];
-    if (a == "-o") normalized.push_back("--output");
-    else if (a == "-j") normalized.push_back("--jobs");
-    else if (a.size() > 2 && a.starts_with("-j") && a[2] != '-') normalized.push_back("--jobs=" + a.substr(2));
-    else if (a == "-v") normalized.push_back("--verbose");
-    else normalized.push_back(a);
+// The options that become properties of the binding.
+const std::vector<std::string> kEngineOptions = {"title",          "author",         "subject",     "keywords",
+                                                 "font-mode",      "compression",    "user-password", "owner-password",
+                                                 "permissions",    "page-mode",      "input-pdf",   "input-mode",
+                                                 "dpi"};
+
+// A folder is named by an existing folder or a trailing "/".
+bool namesFolder(const std::string& output) {
+  return output.ends_with('/') || std::filesystem::is_directory(output);
+}
+
+// Inputs whose outputs would land on one file, described one group a line; empty when none.
+std::string collisions(const std::vector<Job>& jobs) {
+  std::map<std::string, std::vector<std::string>> byOutput;
+  for (const Job& j : jobs) byOutput[std::filesystem::path(j.output).lexically_normal().string()].push_back(j.input);
+  std::string text;
+  for (const auto& [output, inputs] : byOutput) {
+    if (inputs.size() < 2) continue;
+    text += "\n  " + output + " <-";
+    for (const std::string& in : inputs) text += " " + in;
   }
-  const Arguments args(normalized, valueOptions);
-  auto usage = [&](const std::string& why) {
-    err << "folion convert: " << why << '\n';
-    return 2;
-  };
-  if (!args.error().empty()) return usage(args.error());
-  if (args.positional().empty() || !args.option("output")) return usage("expected IN... -o OUT");
+  return text;
+}
+
+int run(Invocation& args) {
+  const auto& inputs = args.positional();
+  if (inputs.empty() || !args.option("output")) return args.usage("expected IN... -o OUT");
   Settings settings;
-  settings.verbose = args.flag("verbose");
   settings.engine = args.option("engine").value_or(defaultEngine());
-  for (const std::string& name : valueOptions) {
-    if (name == "output" || name == "engine" || name == "jobs") continue;
+  for (const std::string& name : kEngineOptions)
     if (auto v = args.option(name)) settings.options[name] = *v;
+  std::string extension = ".pdf";
+  if (const auto to = args.option("to"); to && platform::asciiUpper(*to) != "PDF") {
+    // Formats other than PDF come from the registry's writers, as they are registered.
+    const auto writer = args.registry().GetWriterClass(*to, "");
+    if (!writer) return args.usage("no writer for " + *to + " (see folion formats)");
+    settings.writer = *to;
+    extension = "." + platform::asciiLower(*to);
   }
   {
     TPDFInterface probe;
     const std::string problem = configure(probe, settings.options);
-    if (!problem.empty()) return usage(problem);
+    if (!problem.empty()) return args.usage(problem);
   }
   int workers = 1;
   if (auto j = args.option("jobs")) {
     const auto v = parseInt(*j);
-    if (!v || *v < 1 || *v > 64) return usage("-j takes 1 to 64 workers");
+    if (!v || *v < 1 || *v > 64) return args.usage("-j takes 1 to 64 workers");
     workers = *v;
   }
+  if (std::count(inputs.begin(), inputs.end(), "-") > 1) return args.usage("standard input (\"-\") can be read once");
 
   const std::string output = *args.option("output");
   std::vector<Job> jobs;
-  if (args.positional().size() == 1 && !std::filesystem::is_directory(output)) {
-    jobs.push_back({args.positional()[0], output});
+  if (output == "-") {
+    if (inputs.size() != 1) return args.usage("-o - (standard output) takes one input");
+    jobs.push_back({inputs[0], output});
+  } else if (inputs.size() == 1 && !namesFolder(output)) {
+    jobs.push_back({inputs[0], output});
   } else {
     // Several inputs: -o names the folder that receives NAME.pdf for each.
-    if (!std::filesystem::is_directory(output)) return usage("with several inputs, -o must name an existing folder");
-    for (const std::string& in : args.positional()) {
-      jobs.push_back({in, (std::filesystem::path(output) / std::filesystem::path(in).stem()).string() + ".pdf"});
+    if (!namesFolder(output)) return args.usage("with several inputs, -o must name a folder (end it with /)");
+    for (const std::string& in : inputs) {
+      const std::string stem = in == "-" ? kStandardInputName : std::filesystem::path(in).stem().string();
+      jobs.push_back({in, (std::filesystem::path(output) / stem).string() + extension});
+    }
+  }
+  // Refused before any work: a second PDF must not silently replace the first.
+  if (const std::string clash = collisions(jobs); !clash.empty())
+    return args.usage("these inputs would write the same file; convert them into different folders:" + clash);
+  if (output != "-" && namesFolder(output)) {
+    if (const std::string problem = createFolders(output); !problem.empty()) {
+      args.error(problem);
+      return kExitDocumentFailed;
     }
   }
   workers = std::min<int>(workers, static_cast<int>(jobs.size()));
-  Converter converter(settings, std::move(jobs), out, err);
+  Converter converter(args, settings, std::move(jobs));
   const int failed = converter.run(workers);
-  return failed == 0 ? 0 : 1;
+  if (converter.engineMissing()) return kExitEnvironment;
+  return failed == 0 ? kExitSuccess : kExitDocumentFailed;
 }
 
 }  // namespace
 
 Command convertCommand() {
+  std::vector<OptionSpec> options = {
+      {"output", "o", "OUT", "the PDF, or the folder for several inputs (created when missing; \"-\": standard output)"},
+      {"jobs", "j", "N", "convert N files at once, one engine each (1-64)"},
+      {"engine", "", "PATH", "the PDF engine library (found next to the tool unless given)"},
+      {"to", "", "NAME", "the format to write: pdf (the default), or a writer of folion formats"},
+      {"dpi", "", "N", "pixels per inch documents are laid out at, 72-2400 (600 unless given)", {"resolution"}},
+      {"title", "", "T", "the document's title"},
+      {"author", "", "A", "the document's author"},
+      {"subject", "", "S", "the document's subject"},
+      {"keywords", "", "K", "the document's keywords"},
+      {"font-mode", "", "0-7", "how fonts are embedded"},
+      {"compression", "", "on|off", "compress the page content (on unless given)"},
+      {"user-password", "", "P", "encrypt; P opens the PDF"},
+      {"owner-password", "", "P", "encrypt; P gives every permission"},
+      {"permissions", "", "0-15", "what the user password allows: 1 print, 2 modify, 4 copy, 8 annotate"},
+      {"page-mode", "", "MODE", "standard, outlines, thumbnails or fullscreen"},
+      {"input-pdf", "", "FILE", "a PDF to append to or take watermarks from"},
+      {"input-mode", "", "MODE", "append, watermark or watermarks (append unless given)"},
+  };
+  for (OptionSpec& o : documentInputOptions())
+    if (o.key != "from") options.push_back(std::move(o));  // the engine chooses the reader itself
   return {"convert",
-          "IN... -o OUT.pdf|FOLDER [-j N] [-v] [--engine PATH] [--title T] [--author A] [--subject S]\n"
-          "          [--keywords K] [--font-mode 0-7] [--compression on|off] [--user-password P]\n"
-          "          [--owner-password P] [--permissions 0-15] [--page-mode standard|outlines|thumbnails|fullscreen]\n"
-          "          [--input-pdf FILE [--input-mode append|watermark|watermarks]] [--resolution 72-2400]",
-          "converts metafiles (.emf) and documents (RTF and the other readable formats, chosen by content)\n"
-          "      to PDF through the PDF engine library (next to the tool unless --engine);\n"
-          "      several inputs go into the folder -o names, -j N of them at once; -v prints the engine's messages;\n"
-          "      documents are laid out at --resolution pixels per inch (600 unless given)",
+          "convert metafiles (.emf) and documents (RTF and the other readable formats) to PDF",
+          "IN...",
+          "metafiles and documents (\"-\": standard input); a metafile is named .emf or starts like one",
+          std::move(options),
+          "Documents are laid out and painted by the PDF engine library; several inputs go into the folder\n"
+          "-o names as NAME.pdf, and inputs that would write the same file are refused before any work.\n"
+          "A failed file leaves no PDF and does not stop the others. -v prints the engine's messages.",
           run};
 }
 

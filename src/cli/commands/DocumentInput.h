@@ -1,8 +1,11 @@
 #pragma once
-// The document a command reads: a file loaded through the format registry.
+// What the commands that read documents share: the input options, loading through the format
+// registry with standard input for "-", and the load report printed as warnings.
+
+#include "cli/Command.h"
 
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace folion::wp {
 class TVoRTFDataCollectionBase;
@@ -10,8 +13,23 @@ class TVoRTFDataCollectionBase;
 
 namespace folion::cli {
 
-// Loads `file` into `doc`: the reader named by `format`, else chosen by content and extension.
-// Raises EVoError when the file cannot be read or no reader takes it.
-void loadDocumentFile(wp::TVoRTFDataCollectionBase& doc, const std::string& file, std::string_view format);
+// --from NAME (with the older --format) and --fail-on-warnings.
+std::vector<OptionSpec> documentInputOptions();
+
+// The bytes of `file`, or of standard input for "-". Raises EVoError when it cannot be read.
+std::string readInput(const Invocation& invocation, const std::string& file);
+
+// Loads `file` into `doc` with the reader --from names, else the one chosen by content and
+// extension; the problems the reader repaired, described. Raises EVoError when the file cannot be
+// read or no reader takes it.
+std::vector<std::string> loadDocumentBytes(const Invocation& invocation, wp::TVoRTFDataCollectionBase& doc,
+                                           const std::string& file, const std::string& bytes);
+
+// The error for a file whose problems fail it under --fail-on-warnings; empty when they do not.
+std::string problemsFailure(const Invocation& invocation, const std::vector<std::string>& problems);
+
+// Loads `file` ("-": standard input) and prints its problems as warnings. False when the problems
+// fail the file (--fail-on-warnings); the error is printed then.
+bool loadDocumentFile(const Invocation& invocation, wp::TVoRTFDataCollectionBase& doc, const std::string& file);
 
 }  // namespace folion::cli

@@ -1,6 +1,6 @@
 // folion layout: prints the laid-out pages of a document, the form layout golden files hold.
 
-#include "cli/commands/LayoutCommand.h"
+#include "cli/Command.h"
 #include "cli/commands/DocumentInput.h"
 
 #include "platform/core/Errors.h"
@@ -11,30 +11,22 @@
 
 #include <charconv>
 #include <memory>
+#include <ostream>
 
 namespace folion::cli {
 
 namespace {
 
-constexpr std::int32_t kMinPpi = 1, kMaxPpi = 4800;  // the document printer's range
+constexpr std::int32_t kMinDpi = 1, kMaxDpi = 4800;  // the document printer's range
 
-int usageError(std::ostream& err, const std::string& what) {
-  err << "folion layout: " << what << '\n';
-  return 2;
-}
-
-int run(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err) {
-  const Arguments args(raw, {"ppi", "format"});
-  if (!args.error().empty()) return usageError(err, args.error());
-  for (const std::string& f : args.flags())
-    if (f != "real-fonts") return usageError(err, "unknown option --" + f);
-  if (args.positional().size() != 1) return usageError(err, "expected one input file");
+int run(Invocation& args) {
+  if (args.positional().size() != 1) return args.usage("expected one input file");
   wp::dump::LayoutDumpOptions options;
-  if (const auto ppi = args.option("ppi")) {
+  if (const auto dpi = args.option("dpi")) {
     std::int32_t v = 0;
-    const auto [end, ec] = std::from_chars(ppi->data(), ppi->data() + ppi->size(), v);
-    if (ec != std::errc{} || end != ppi->data() + ppi->size() || v < kMinPpi || v > kMaxPpi)
-      return usageError(err, "--ppi wants a whole number from 1 to 4800, not \"" + *ppi + "\"");
+    const auto [end, ec] = std::from_chars(dpi->data(), dpi->data() + dpi->size(), v);
+    if (ec != std::errc{} || end != dpi->data() + dpi->size() || v < kMinDpi || v > kMaxDpi)
+      return args.usage("--dpi wants a whole number from 1 to 4800, not \"" + *dpi + "\"");
     options.Ppi = v;
   }
   const std::string& file = args.positional()[0];
@@ -43,22 +35,31 @@ int run(const std::vector<std::string>& raw, std::ostream& out, std::ostream& er
     wp::TVoRTFDataCollectionBase doc;
     // The box font gives the same numbers on every machine; real fonts show what a PDF gets.
     if (!args.flag("real-fonts")) doc.RTFProps().SetFontProvider(std::make_shared<platform::gfx::FixedMetricsProvider>());
-    loadDocumentFile(doc, file, args.option("format").value_or(""));
+    if (!loadDocumentFile(args, doc, file)) return kExitDocumentFailed;
     text = wp::dump::dumpLayout(doc, options);
   } catch (const EVoError& e) {
     // Unreadable input is the user's file, not a fault of the tool: one line, exit code 1.
-    err << "folion layout: " << file << ": " << e.what() << '\n';
-    return 1;
+    args.error(file + ": " + e.what());
+    return kExitDocumentFailed;
   }
-  out << text;
-  return 0;
+  args.console().out << text;
+  return kExitSuccess;
 }
 
 }  // namespace
 
 Command layoutCommand() {
-  return {"layout", "FILE [--ppi N] [--real-fonts] [--format NAME]",
+  std::vector<OptionSpec> options = {
+      {"dpi", "", "N", "pixels per inch of the layout, 1-4800 (1440 unless given: a pixel is a twip)", {"ppi"}},
+      {"real-fonts", "", "", "measure with the installed fonts, not the box font"},
+  };
+  for (OptionSpec& o : documentInputOptions()) options.push_back(std::move(o));
+  return {"layout",
           "lay FILE out and print its pages as text (lines, tables, frames, images; box fonts unless --real-fonts)",
+          "FILE",
+          "the document (\"-\": standard input)",
+          std::move(options),
+          "The box font measures the same on every machine, so the output can be compared as text.",
           run};
 }
 

@@ -66,6 +66,16 @@ std::size_t TQuilletBasicEnviroment::WriterCount() const {
   return FWriterList.size();
 }
 
+std::vector<std::shared_ptr<const TVoTextReaderClass>> TQuilletBasicEnviroment::Readers() const {
+  std::shared_lock lock(FLock);
+  return FReaderList;
+}
+
+std::vector<std::shared_ptr<const TVoTextWriterClass>> TQuilletBasicEnviroment::Writers() const {
+  std::shared_lock lock(FLock);
+  return FWriterList;
+}
+
 std::shared_ptr<const TVoTextReaderClass> TQuilletBasicEnviroment::firstReaderByName(std::string_view name) const {
   for (const auto& c : FReaderList)
     if (c->MatchesFormatName(name)) return c;

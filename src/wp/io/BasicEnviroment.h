@@ -64,6 +64,9 @@ public:
 
   std::size_t ReaderCount() const;
   std::size_t WriterCount() const;
+  // The registered classes in registration order, for programs that list them.
+  std::vector<std::shared_ptr<const TVoTextReaderClass>> Readers() const;
+  std::vector<std::shared_ptr<const TVoTextWriterClass>> Writers() const;
 
 private:
   std::shared_ptr<const TVoTextReaderClass> firstReaderByName(std::string_view name) const;

@@ -1,7 +1,7 @@
 // The developer command `folion render`: a metafile with text records becomes a PNG with the
 // picture in place, an SVG, and a PDF whose text pdftotext extracts.
 
-#include "cli/CommandLine.h"
+#include "cli/CliRun.h"
 #include "platform/graphics/emf/EmfRecorder.h"
 #include "platform/graphics/fonts/FreeTypeFontProvider.h"
 #include "platform/graphics/images/ImageDecoder.h"
@@ -25,10 +25,10 @@ struct Result {
   std::string out, err;
 };
 
-Result render(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = cli::renderEmfCommand().run(args, out, err);
-  return {code, out.str(), err.str()};
+Result render(std::vector<std::string> args) {
+  args.insert(args.begin(), "render");
+  const cli::test::CliResult r = cli::test::runCli(args);
+  return {r.code, r.out, r.err};
 }
 
 class RenderEmfCommand : public ::testing::Test {
@@ -106,7 +106,10 @@ TEST_F(RenderEmfCommand, TraceAloneOrBesideThePicture) {
   const Result twice = render({path("in.emf"), "-o", path("a.txt"), "--trace", path("b.txt")});
   EXPECT_EQ(twice.code, 2);
   EXPECT_NE(twice.err.find("already the trace"), std::string::npos) << twice.err;
-  const Result unwritable = render({path("in.emf"), "-o", path("x.png"), "--trace", path("missing/dir/t.txt")});
+  // Missing folders are created; one inside a file cannot be.
+  ASSERT_EQ(render({path("in.emf"), "-o", path("x.png"), "--trace", path("missing/dir/t.txt")}).code, 0);
+  EXPECT_TRUE(fs::exists(path("missing/dir/t.txt")));
+  const Result unwritable = render({path("in.emf"), "-o", path("x.png"), "--trace", path("in.emf/t.txt")});
   EXPECT_EQ(unwritable.code, 1);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
@@ -128,7 +131,9 @@ TEST_F(RenderEmfCommand, BadArgumentsAndInputs) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   platform::writeFileAtomic(path("bad.emf"), "not a metafile at all, but long enough to hold a header......................");
-  EXPECT_THROW(render({path("bad.emf"), "-o", path("bad.png")}), EMetafileError);
+  const Result bad = render({path("bad.emf"), "-o", path("bad.png")});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_TRUE(bad.err.starts_with("folion render: " + path("bad.emf") + ": too short for an enhanced metafile")) << bad.err;
 }
 
 }  // namespace
