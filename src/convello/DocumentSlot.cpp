@@ -11,23 +11,14 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 namespace folion::convello {
 
-namespace {
-
-wp::TQuilletBasicEnviroment& formatRegistry() {
-  static std::once_flag once;
-  wp::TQuilletBasicEnviroment& registry = wp::TQuilletBasicEnviroment::Instance();
-  std::call_once(once, [&] { wp::formats::registerBuiltinFormats(registry); });
-  return registry;
+DocumentSlot::DocumentSlot() : FRegistry(std::make_unique<wp::TQuilletBasicEnviroment>()) {
+  wp::formats::registerBuiltinFormats(*FRegistry);
 }
 
-}  // namespace
-
-DocumentSlot::DocumentSlot() = default;
 DocumentSlot::~DocumentSlot() = default;
 
 void DocumentSlot::clear() noexcept { FDocument.reset(); }
@@ -55,6 +46,7 @@ void DocumentSlot::loadBytes(std::string_view bytes) {
   }
   if (bytes.empty()) {
     FDocument = std::make_unique<wp::TVoRTFDataCollectionBase>();
+    FDocument->SetObjectClasses(&FRegistry->ObjectClasses());
     return;
   }
   load(std::string(bytes), u"");
@@ -63,7 +55,7 @@ void DocumentSlot::loadBytes(std::string_view bytes) {
 void DocumentSlot::load(std::string bytes, std::u16string_view fileName) {
   auto doc = std::make_unique<wp::TVoRTFDataCollectionBase>();
   platform::MemoryStream input(std::move(bytes));
-  wp::formats::loadDocument(*doc, input, "", fileName, formatRegistry());
+  wp::formats::loadDocument(*doc, input, "", fileName, *FRegistry);
   FDocument = std::move(doc);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The document an engine instance holds for the host's document commands: cleared before each
 // load, loaded from a named file or from bytes (format chosen by content, then extension), and
-// handed to rendering. A failed load leaves no document behind.
+// handed to rendering. A failed load leaves no document behind. Each slot builds its own format
+// registry when the engine starts: engines in several threads share no registry state.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace folion::wp {
+class TQuilletBasicEnviroment;
 class TVoRTFDataCollectionBase;
 }
 
@@ -31,6 +33,8 @@ public:
 private:
   void load(std::string bytes, std::u16string_view fileName);
 
+  // Before the document: a document refers to its registry's object classes.
+  std::unique_ptr<wp::TQuilletBasicEnviroment> FRegistry;
   std::unique_ptr<wp::TVoRTFDataCollectionBase> FDocument;
 };
 

@@ -107,9 +107,17 @@ void appendVariables(std::string& out, TVoRTFDataCollectionBase& doc) {
   }
 }
 
-}  // namespace
+// Messages are the reader's own text, which may quote bytes of the input.
+void appendProblems(std::string& out, std::span<const TVoReadProblem> problems) {
+  out += "problems\n";
+  for (const TVoReadProblem& p : problems) {
+    const std::string at = p.Offset < 0 ? std::string("-") : "byte " + std::to_string(p.Offset);
+    out += "  " + at + ' ' + quotedText8(p.Message) + '\n';
+  }
+}
 
-std::string dumpDocument(const TVoRTFDataCollectionBase& doc, const DumpOptions& options) {
+std::string dumpWith(const TVoRTFDataCollectionBase& doc, const std::span<const TVoReadProblem>* problems,
+                     const DumpOptions& options) {
   std::string out;
   appendBlocks(out, doc, options);
   if (options.Document) {
@@ -121,8 +129,20 @@ std::string dumpDocument(const TVoRTFDataCollectionBase& doc, const DumpOptions&
     appendSections(out, mutableDoc);
     appendVariables(out, mutableDoc);
   }
+  if (problems) appendProblems(out, *problems);
   appendPropsSections(out, doc.RTFProps(), options);
   return out;
+}
+
+}  // namespace
+
+std::string dumpDocument(const TVoRTFDataCollectionBase& doc, const DumpOptions& options) {
+  return dumpWith(doc, nullptr, options);
+}
+
+std::string dumpDocument(const TVoRTFDataCollectionBase& doc, std::span<const TVoReadProblem> problems,
+                         const DumpOptions& options) {
+  return dumpWith(doc, &problems, options);
 }
 
 }  // namespace folion::wp::dump

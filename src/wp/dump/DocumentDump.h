@@ -5,7 +5,9 @@
 // numbering). Reader and writer tests compare it with golden files; `folion dump` prints it.
 
 #include "wp/dump/DumpOptions.h"
+#include "wp/io/ReadProblem.h"
 
+#include <span>
 #include <string>
 
 namespace folion::wp {
@@ -15,5 +17,10 @@ class TVoRTFDataCollectionBase;
 namespace folion::wp::dump {
 
 std::string dumpDocument(const TVoRTFDataCollectionBase& doc, const DumpOptions& options = {});
+// The dump of a loaded document with the problems its load reported (the load report's list,
+// not a load of its own): a "problems" section after the document's sections, one line per
+// problem with its offset, so that a fault the reader repaired silently shows in a diff.
+std::string dumpDocument(const TVoRTFDataCollectionBase& doc, std::span<const TVoReadProblem> problems,
+                         const DumpOptions& options = {});
 
 }  // namespace folion::wp::dump

@@ -59,11 +59,6 @@ void takeRtfDocumentSettings(TVoRTFDataCollectionBase& doc, const TVoRTFLoadResu
 
 }  // namespace
 
-std::string TVoLoadProblem::describe() const {
-  if (Offset < 0) return Message;
-  return "byte " + std::to_string(Offset) + ": " + Message;
-}
-
 TVoLoadReport loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, std::string_view format,
                            std::u16string_view fileName, const TQuilletBasicEnviroment& registry,
                            const TLoadOptionSet& loadOptions) {
@@ -74,12 +69,13 @@ TVoLoadReport loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& 
   request.LoadOptions = loadOptions;
   request.FilenameAndPath = std::u16string(fileName);
   request.AfterLoad = [&doc, &report](TVoCustomTextReader& reader, IVoParagraphBlock*& block) {
-    if (dynamic_cast<const TVoRTFFormatReader*>(&reader)) report.Format = "RTF";
-    for (const std::string& p : reader.FProblems) report.Problems.push_back({-1, p});
+    report.Format = reader.FFormatName;
+    report.Problems = reader.ProblemReport();
     if (!block) return;
     if (const auto* rtf = dynamic_cast<const TVoRTFFormatReader*>(&reader))
       takeRtfDocumentSettings(doc, rtf->LastResult());
   };
+  if (!doc.ObjectClasses()) doc.SetObjectClasses(&registry.ObjectClasses());
   doc.TransactionStart();
   bool placed = false;
   try {

@@ -6,6 +6,7 @@
 // over too.
 
 #include "wp/io/IOOptions.h"
+#include "wp/io/ReadProblem.h"
 #include "platform/core/Errors.h"
 
 #include <cstdint>
@@ -30,24 +31,21 @@ public:
   using EVoError::EVoError;
 };
 
-// One fault the reader met in the input and repaired or skipped.
-struct TVoLoadProblem {
-  std::int64_t Offset = -1;  // byte offset in the input where it was met; -1 when not known
-  std::string Message;
-  // "byte 123: message", or the message alone when the offset is not known.
-  std::string describe() const;
-};
+// One fault the reader met in the input and repaired or skipped, with its byte offset.
+using TVoLoadProblem = TVoReadProblem;
 
-// What a load did besides filling the document: the format whose reader took the input and the
-// faults that reader repaired or skipped, in input order.
+// What a load did besides filling the document: the format whose reader the registry chose and
+// the faults that reader (and the framework around it) repaired or skipped, in input order;
+// past the cap the last problem counts the ones not listed.
 struct TVoLoadReport {
-  std::string Format;  // the reader's format name ("RTF")
+  std::string Format;  // the chosen reader class's format name ("RTF")
   std::vector<TVoLoadProblem> Problems;
 };
 
 // `format` is a format name with option words ("RTF-nostyles,"), empty or "AUTO" to choose by
 // content and extension; `fileName` gives the extension and the load path; `loadOptions` are the
-// framework's load options for the reader.
+// framework's load options for the reader. A document that knows no object classes yet takes
+// the registry's: the registry must outlive it.
 TVoLoadReport loadDocument(TVoRTFDataCollectionBase& doc, platform::ByteStream& source, std::string_view format,
                   std::u16string_view fileName, const TQuilletBasicEnviroment& registry,
                   const TLoadOptionSet& loadOptions = {});

@@ -7,11 +7,6 @@
 
 namespace folion::wp {
 
-TQuilletBasicEnviroment& TQuilletBasicEnviroment::Instance() {
-  static TQuilletBasicEnviroment instance;  // initialised once under the language's lock
-  return instance;
-}
-
 namespace {
 
 template <typename T>

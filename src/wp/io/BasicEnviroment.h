@@ -1,7 +1,10 @@
 #pragma once
-// The format registry: ordered lists of reader and writer classes and the choice of a class by
-// format name, content or file extension. Formats register through one explicit function each
-// (called at start-up), never by static initialisers, which linkers drop from static libraries.
+// The format registry: ordered lists of reader and writer classes, the choice of a class by
+// format name, content or file extension, and the embedded object classes (it owns their
+// registry). There is no process-wide instance: a program builds one at start-up and hands it
+// to every load and save; readers and writers reach it through FEnvironment. Formats register
+// through one explicit function each, never by static initialisers, which linkers drop from
+// static libraries.
 
 #include "wp/io/ObjectClasses.h"
 #include "wp/io/ReaderWriterClass.h"
@@ -31,9 +34,6 @@ public:
   TQuilletBasicEnviroment(const TQuilletBasicEnviroment&) = delete;
   TQuilletBasicEnviroment& operator=(const TQuilletBasicEnviroment&) = delete;
 
-  // The process-wide registry, created on first use; safe under threads.
-  static TQuilletBasicEnviroment& Instance();
-
   // Appends in order; a class already listed by name is replaced in place.
   void RegisterReader(std::span<const TVoTextReaderClass> classes);
   void RegisterWriter(std::span<const TVoTextWriterClass> classes);
@@ -41,8 +41,8 @@ public:
   void UnRegisterReader(std::span<const std::string> classNames);
   void UnRegisterWriter(std::span<const std::string> classNames);
 
-  // Object classes go into the process-wide object registry as well, so that streams name them.
-  // A class registered again moves to the end of the list.
+  // Object classes go into this environment's object class registry as well, so that streams
+  // name them. A class registered again moves to the end of the list.
   void RegisterVoObject(std::span<const TVoObjectClassEntry> classes);
   void UnRegisterVoObject(std::span<const std::string> classNames);
   void RegisterParEditor(std::span<const TVoParEditorClass> classes);
@@ -56,6 +56,10 @@ public:
   void SetOnCreateObject(TVoCreateObjectHook hook);
   void SetDefaultImageClass(std::string className);
   std::string DefaultImageClass() const;
+  // The object classes registered here, for documents and readers working with this registry.
+  const TVoObjectClassRegistry& ObjectClasses() const noexcept { return FObjectClasses; }
+  // A new object of the chosen class (see TVoObjectClassRef::Create).
+  std::unique_ptr<TVoObject> CreateObject(const TVoObjectClassRef& cls) const { return cls.Create(FObjectClasses); }
 
   // Choosing a class. `data` is the input from its current position.
   TVoReaderChoice GetReaderClass(std::string_view data, std::string_view aTextLoadFormat,
@@ -80,6 +84,7 @@ private:
   std::vector<TVoParEditorClass> FParEditorList;
   std::shared_ptr<const TVoCreateObjectHook> FOnCreateObject;
   std::string FDefaultImageClass;
+  TVoObjectClassRegistry FObjectClasses;  // locks itself
 };
 
 // Format text helpers shared by the choice and the load/save flows.

@@ -126,6 +126,7 @@ IVoParagraphBlock* TVoCustomTextReader::Parse(platform::ByteStream& datastream) 
   FNextParNeedsPageBreak = false;
   FReadingError = false;
   FProblems.clear();
+  FProblemsNotListed = 0;
   FRTFData = FRTFDataCollection->AppendBlock(IVoIODocument::voIsLoadedBody, IVoIODocument::voraIgnored, u"", 0);
   FWorkRTFData = FRTFData;
   FCurrentParagraph = nullptr;

@@ -334,28 +334,35 @@ namespace {
 
 class BlockReader final : public IVoBlockReader {
 public:
-  BlockReader(TVoRTFDataCollectionBase& doc, std::shared_ptr<const TVoTextReaderClass> cls)
-      : FDoc(doc), FClass(std::move(cls)) {}
+  BlockReader(TVoRTFDataCollectionBase& doc, const TQuilletBasicEnviroment& env,
+              std::shared_ptr<const TVoTextReaderClass> cls)
+      : FDoc(doc), FEnv(env), FClass(std::move(cls)) {}
   void ReadBlock(platform::ByteStream& source, TVoRTFDataBlock& target, std::string_view options) override {
     TVoDocumentIO io(FDoc);
     io.SetLoadTarget(&target);
     std::unique_ptr<TVoCustomTextReader> reader = FClass->Create(io);
+    reader->FEnvironment = &FEnv;
+    reader->FFormatName = FClass->FormatName();
     reader->SetOptions(options);
     reader->Parse(source);
   }
 
 private:
   TVoRTFDataCollectionBase& FDoc;
+  const TQuilletBasicEnviroment& FEnv;
   std::shared_ptr<const TVoTextReaderClass> FClass;
 };
 
 class BlockWriter final : public IVoBlockWriter {
 public:
-  BlockWriter(TVoRTFDataCollectionBase& doc, std::shared_ptr<const TVoTextWriterClass> cls)
-      : FDoc(doc), FClass(std::move(cls)) {}
+  BlockWriter(TVoRTFDataCollectionBase& doc, const TQuilletBasicEnviroment& env,
+              std::shared_ptr<const TVoTextWriterClass> cls)
+      : FDoc(doc), FEnv(env), FClass(std::move(cls)) {}
   void WriteBlock(platform::ByteStream& dest, const TVoRTFDataBlock& source, std::string_view options) override {
     TVoDocumentIO io(FDoc);
     std::unique_ptr<TVoCustomTextWriter> writer = FClass->Create(io);
+    writer->FEnvironment = &FEnv;
+    writer->FFormatName = FClass->FormatName();
     writer->SetOptions(options);
     // The traversal only reads the block; the hook interface is not const.
     if (!writer->WriteText(dest, const_cast<TVoRTFDataBlock*>(&source)))
@@ -364,6 +371,7 @@ public:
 
 private:
   TVoRTFDataCollectionBase& FDoc;
+  const TQuilletBasicEnviroment& FEnv;
   std::shared_ptr<const TVoTextWriterClass> FClass;
 };
 
@@ -372,13 +380,13 @@ private:
 std::unique_ptr<IVoBlockReader> TVoIOReaderFactory::CreateReader(std::string_view format) {
   auto cls = FEnv.GetReaderClass({}, format, {}).Class;
   if (!cls || !cls->Create) return nullptr;
-  return std::make_unique<BlockReader>(FDoc, std::move(cls));
+  return std::make_unique<BlockReader>(FDoc, FEnv, std::move(cls));
 }
 
 std::unique_ptr<IVoBlockWriter> TVoIOReaderFactory::CreateWriter(std::string_view format) {
   auto cls = FEnv.GetWriterClass(format, {});
   if (!cls || !cls->Create) return nullptr;
-  return std::make_unique<BlockWriter>(FDoc, std::move(cls));
+  return std::make_unique<BlockWriter>(FDoc, FEnv, std::move(cls));
 }
 
 }  // namespace folion::wp

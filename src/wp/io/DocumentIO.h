@@ -65,9 +65,7 @@ private:
 // Readers and writers of the registry for a document's blocks.
 class TVoIOReaderFactory final : public IVoReaderFactory {
 public:
-  explicit TVoIOReaderFactory(TVoRTFDataCollectionBase& doc,
-                              const TQuilletBasicEnviroment& env = TQuilletBasicEnviroment::Instance())
-      : FDoc(doc), FEnv(env) {}
+  TVoIOReaderFactory(TVoRTFDataCollectionBase& doc, const TQuilletBasicEnviroment& env) : FDoc(doc), FEnv(env) {}
   std::unique_ptr<IVoBlockReader> CreateReader(std::string_view format) override;
   std::unique_ptr<IVoBlockWriter> CreateWriter(std::string_view format) override;
 

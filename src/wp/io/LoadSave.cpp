@@ -106,10 +106,12 @@ bool LoadFromStream(IVoIODocument& doc, platform::ByteStream& Source, const TVoL
       throw EVoIOClassError("No matching reader class was found for input data!");
     owned = choice.Class->Create(doc);
     reader = owned.get();
+    reader->FFormatName = choice.Class->FormatName();
     reader->SetOptions(format);
     skip = choice.SkipBytes;
   }
   input.setPosition(skip);
+  reader->FEnvironment = &env;
   reader->ReadBufferInitPos = skip;
   if (!reader->FLOptProtect) reader->FLoadOptions = request.LoadOptions;
   if (!reader->FLHTMLOptProtect) reader->FLoadHTMLOptions = request.LoadHTMLOptions;
@@ -177,6 +179,8 @@ bool SaveToStream(IVoIODocument& doc, platform::ByteStream& Destination, const T
   const auto cls = env.GetWriterClass(prefix.Format, ext);
   if (!cls || !cls->Create) return false;
   std::unique_ptr<TVoCustomTextWriter> writer = cls->Create(doc);
+  writer->FEnvironment = &env;
+  writer->FFormatName = cls->FormatName();
   writer->FilenameAndPath = request.SavePath;
   writer->SetOptions(ext);
   writer->SetOptions(prefix.Format);

@@ -14,15 +14,15 @@ bool sameName(std::string_view a, std::string_view b) { return platform::asciiEq
 
 }  // namespace
 
-std::unique_ptr<TVoObject> TVoObjectClassRef::Create() const {
+std::unique_ptr<TVoObject> TVoObjectClassRef::Create(const TVoObjectClassRegistry& classes) const {
   if (ClassName.empty()) return nullptr;
-  std::unique_ptr<TVoObject> obj = TVoObjectClassRegistry::Instance().CreateByClassName(ClassName);
+  std::unique_ptr<TVoObject> obj = classes.CreateByClassName(ClassName);
   if (!obj && sameName(ClassName, kBaseObjectClass)) obj = std::make_unique<TVoObject>();
   return obj;
 }
 
 void TQuilletBasicEnviroment::RegisterVoObject(std::span<const TVoObjectClassEntry> classes) {
-  TVoObjectClassRegistry& registry = TVoObjectClassRegistry::Instance();
+  TVoObjectClassRegistry& registry = FObjectClasses;
   std::unique_lock lock(FLock);
   for (const TVoObjectClassEntry& c : classes) {
     if (c.ClassName.empty() || !c.Create) continue;
@@ -33,10 +33,10 @@ void TQuilletBasicEnviroment::RegisterVoObject(std::span<const TVoObjectClassEnt
 }
 
 void TQuilletBasicEnviroment::UnRegisterVoObject(std::span<const std::string> classNames) {
-  TVoObjectClassRegistry& registry = TVoObjectClassRegistry::Instance();
+  TVoObjectClassRegistry& registry = FObjectClasses;
   std::unique_lock lock(FLock);
   for (const std::string& name : classNames) {
-    // Only what this environment registered leaves the process-wide registry.
+    // Only what this environment registered leaves its object class registry.
     const auto n = std::erase_if(FVoObjectList, [&](const std::string& e) { return sameName(e, name); });
     if (n) registry.Unregister(name);
   }
@@ -100,7 +100,7 @@ TVoObjectClassRef TQuilletBasicEnviroment::GetVoObjectForExtension(const IVoIODo
   if (hook)
     if (TVoObjectClassRef answer = (*hook)(RTFData, ext)) return answer;
   if (ext.empty()) return {defaultClass};
-  const TVoObjectClassRegistry& registry = TVoObjectClassRegistry::Instance();
+  const TVoObjectClassRegistry& registry = FObjectClasses;
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     // The class test is the objects' own: a fresh instance tells.
     const std::unique_ptr<TVoObject> probe = registry.CreateByClassName(*it);

@@ -1,6 +1,6 @@
 #pragma once
 // Embedded object classes and in-place paragraph editor classes as the format environment lists
-// them. Object factories live in the process-wide object class registry; the environment keeps
+// them. Object factories live in the environment's object class registry; the environment keeps
 // the order in which its modules registered them, which decides the choice by extension.
 
 #include "wp/model/paragraphs/CustomParagraphObj.h"
@@ -29,9 +29,9 @@ struct TVoObjectClassRef {
   std::string ClassName;
 
   explicit operator bool() const noexcept { return !ClassName.empty(); }
-  // A new object of the class; the base object for "TVoObject" when no class of that name is
-  // registered; nullptr when the class is gone.
-  std::unique_ptr<TVoObject> Create() const;
+  // A new object of the class from `classes`; the base object for "TVoObject" when no class of
+  // that name is registered; nullptr when the class is gone.
+  std::unique_ptr<TVoObject> Create(const TVoObjectClassRegistry& classes) const;
 };
 
 // The host's say before the lists are searched; an empty answer leaves the choice to them.

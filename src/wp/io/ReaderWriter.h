@@ -6,6 +6,7 @@
 #include "wp/io/EmbeddedData.h"
 #include "wp/io/IODocument.h"
 #include "wp/io/IOOptions.h"
+#include "wp/io/ReadProblem.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 
 namespace folion::wp {
 
+class TQuilletBasicEnviroment;
 class TVoRTFProps;
 class TVoStoredCharAttrInterface;
 class TVoTextStyle;
@@ -56,11 +58,27 @@ public:
   // The new id of an old one; unknown ids stay as they are.
   std::int32_t MapNumberId(std::int32_t OldNr) const;
 
+  // The registry the load or save runs with (set by the load and save flows before Parse or
+  // WriteText): object classes for embedded data come from it, never from process-wide state.
+  // None for a reader or writer driven by hand; embedded objects then stay placeholders.
+  const TQuilletBasicEnviroment* FEnvironment = nullptr;
+  // The format the registry chose this class for ("RTF"); empty when the caller gave the reader.
+  std::string FFormatName;
+
   IVoIODocument* FRTFDataCollection;
   TVoRTFProps* FRTFProps;
   std::unique_ptr<TVoStoredCharAttrInterface> FAttrInterface;
   std::unique_ptr<TVoTextStyle> FCurrentStyle;
-  std::vector<std::string> FProblems;
+  // Faults met while reading, in input order: at most kMaxReadProblems, the rest counted in
+  // FProblemsNotListed. Cleared at every parse.
+  std::vector<TVoReadProblem> FProblems;
+  std::size_t FProblemsNotListed = 0;
+  // `offset` is the byte offset in the input as the load was given it (-1: no one place).
+  void AddProblem(std::int64_t offset, std::string message) {
+    addReadProblem(FProblems, FProblemsNotListed, offset, std::move(message));
+  }
+  // The problems as a load report lists them (with the closing count of those not listed).
+  std::vector<TVoReadProblem> ProblemReport() const { return closedReadProblems(FProblems, FProblemsNotListed); }
 
   // Option flags (SetOptions).
   bool FOptNoBinary = false, FOptNoVariables = false, FOptNoPageInfo = false, FOptNoPageBreaks = false;

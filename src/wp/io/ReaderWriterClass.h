@@ -24,6 +24,8 @@ struct TQuilletFormatClass {
 
   // The class name or one of the format names, without regard to case.
   bool MatchesFormatName(std::string_view name) const;
+  // The name reports give the format: the first format name, else the class name.
+  const std::string& FormatName() const noexcept { return FormatNames.empty() ? ClassName : FormatNames.front(); }
   bool MatchesContent(std::string_view first500) const { return ContentTest && ContentTest(first500); }
 };
 

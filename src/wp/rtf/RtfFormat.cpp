@@ -109,6 +109,7 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   TVoCharAttr* documentDefaults = FLoadBodyOnly ? nullptr : Document().DefaultTextAttr();
   options.DocumentDefaults = documentDefaults != nullptr;
   options.ObjectOwner = Document().ObjectOwnerList();
+  options.Environment = FEnvironment;
   options.LoadPath = FLoadPath;
   TVoRTFReader reader(*props, dynamic_cast<TVoRTFStyleCollection*>(props->ParStyles()));
   reader.Options() = options;
@@ -121,13 +122,17 @@ IVoParagraphBlock* TVoRTFFormatReader::Parse(platform::ByteStream& datastream) {
   if (documentDefaults && FLast.HasDocumentDefaults)
     for (int code = 1; code <= voatLastCharCode; ++code)
       if (FLast.DocumentDefaults.Has(code)) documentDefaults->Set(code, FLast.DocumentDefaults.Get(code));
-  // The document outlives this reader: objects it has no list for cannot stay referenced.
+  // Offsets of the parsed text are offsets of the input from where parsing began.
+  const auto start = static_cast<std::int64_t>(ReadBufferInitPos);
+  for (const TVoReadProblem& p : FLast.Problems) AddProblem(p.Offset < 0 ? -1 : start + p.Offset, p.Message);
+  FProblemsNotListed += FLast.ProblemsNotListed;
+  // The document outlives this reader: objects it has no list for cannot stay referenced. What
+  // the framework itself drops is always listed, past the reader's own cap.
   if (FLast.EmbeddedObjects) {
     FLast.DropEmbeddedObjects();
-    FProblems.push_back("embedded objects dropped: the document keeps none");
+    FProblems.push_back({-1, "embedded objects dropped: the document keeps none"});
   }
   for (const auto& [code, text] : FLast.Status) Document().StatusMessage(code, platform::utf8ToUtf16(text));
-  for (const auto& p : FLast.Problems) FProblems.push_back(p);
   for (TVoTextObjEx* image : FLast.Images) AddProcessedImage(image);
   if (FLast.Body) giveChain(*props, *block, std::move(FLast.Body));
   if (FLast.HasReportGroups) BuildReportGroups(*block);

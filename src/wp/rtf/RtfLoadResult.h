@@ -3,6 +3,7 @@
 // text blocks (headers, footers, footnotes, text boxes), sections with their page layout,
 // document variables, pictures and the problems met on the way.
 
+#include "wp/io/ReadProblem.h"
 #include "wp/model/attributes/CharAttr.h"
 #include "wp/model/paragraphs/Paragraph.h"
 #include "wp/model/textobjects/VoObject.h"
@@ -103,7 +104,10 @@ struct TVoRTFLoadResult {
   std::vector<std::u16string> MergeVariables;
   // Report group marks were read: the group pass of the framework builds the groups.
   bool HasReportGroups = false;
-  std::vector<std::string> Problems;                  // minor faults met and repaired
+  // Minor faults met and repaired, in input order with their offsets in the parsed text; past
+  // kMaxReadProblems only counted.
+  std::vector<TVoReadProblem> Problems;
+  std::size_t ProblemsNotListed = 0;
   std::vector<std::pair<int, std::string>> Status;    // status messages (20: table nesting)
   double WrittenByQuilletVersion = 0;
   bool ReadingError = false;

@@ -67,7 +67,9 @@ bool TVoRTFReader::MatchesContent(std::string_view data) noexcept {
 }
 
 void TVoRTFReader::problem(std::string text) {
-  if (FResult.Problems.size() < 1000) FResult.Problems.push_back(std::move(text));
+  // The tokenizer only moves forward, so problems recorded as met are in input order.
+  const std::int64_t at = FTok ? static_cast<std::int64_t>(FTok->position()) : -1;
+  addReadProblem(FResult.Problems, FResult.ProblemsNotListed, at, std::move(text));
 }
 
 void TVoRTFReader::status(int code, std::string text) {

@@ -26,6 +26,8 @@ class CodePage;
 
 namespace folion::wp {
 
+class TQuilletBasicEnviroment;
+
 class TVoRTFStyleCollection;
 class TVoRTFNumberStyleCollection;
 class TVoTextObjEx;
@@ -102,6 +104,9 @@ struct TVoRTFReaderOptions {
   // Embedded objects read from the input go into this list (the document's); without one the
   // load result keeps them.
   TVoObjectOwnerList* ObjectOwner = nullptr;
+  // The format registry the load runs with: pictures and object data become objects of its
+  // object classes. None: they stay placeholders that keep their bytes.
+  const TQuilletBasicEnviroment* Environment = nullptr;
   InputLimits Limits = InputLimits::defaults();
   // The folder of the file being read: linked pictures are read from inside it, and only from
   // there. Empty: no file is read.

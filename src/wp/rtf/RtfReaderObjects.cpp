@@ -8,6 +8,7 @@
 #include "wp/rtf/RtfReaderState.h"
 #include "wp/model/attributes/AttrCodes.h"
 #include "wp/model/textobjects/TextObj.h"
+#include "wp/io/BasicEnviroment.h"
 #include "wp/model/textobjects/VoObjectRegistry.h"
 #include "platform/core/Errors.h"
 #include "platform/io/TextCodecs.h"
@@ -312,7 +313,7 @@ bool TVoRTFReader::objectGroupEnd(const Frame& child, const Frame& parent) {
       std::unique_ptr<TVoObject> obj;
       if (!streamClassName(bytes, cls)) {
         problem("object data without an object header: kept as a placeholder");
-      } else if (!(obj = TVoObjectClassRegistry::Instance().CreateByClassName(cls))) {
+      } else if (!(obj = FOptions.Environment ? FOptions.Environment->ObjectClasses().CreateByClassName(cls) : nullptr)) {
         problem("unknown object class \"" + cls + "\": kept as a placeholder");
       } else {
         platform::ReadOnlyMemoryStream in(bytes);

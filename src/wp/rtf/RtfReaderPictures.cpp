@@ -185,11 +185,13 @@ void TVoRTFReader::pictureWord(const TVoRTFTagParams& e, int v) {
 }
 
 std::unique_ptr<TVoObject> TVoRTFReader::createEmbeddedObject(std::string_view ext) {
+  const TQuilletBasicEnviroment* env = FOptions.Environment;
+  if (!env) return nullptr;
   std::unique_ptr<TVoObject> obj;
-  if (const TVoObjectClassRef cls = TQuilletBasicEnviroment::Instance().GetVoObjectForExtension(nullptr, ext))
-    obj = cls.Create();
-  // Classes registered through another environment still sit in the process-wide registry.
-  if (!obj) obj = TVoObjectClassRegistry::Instance().CreateForExtension(ext);
+  if (const TVoObjectClassRef cls = env->GetVoObjectForExtension(nullptr, ext)) obj = env->CreateObject(cls);
+  // The choice asks the classes' own extension test; the registry also knows the extensions
+  // each class was registered for.
+  if (!obj) obj = env->ObjectClasses().CreateForExtension(ext);
   return obj;
 }
 
@@ -362,8 +364,9 @@ void TVoRTFReader::finishParagraphPictures(TParagraph& p) {
   }
   p.FBackgroundImageURL = b->URL;
   if (const auto file = ContentFileInsideFolder(b->URL, FOptions.LoadPath)) {
-    if (std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromFile(*file, FOptions.Limits))
-      p.FBackgroundImage = embeddedObjectOwner().Add(std::move(obj));
+    if (FOptions.Environment)
+      if (std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromFile(FOptions.Environment->ObjectClasses(), *file, FOptions.Limits))
+        p.FBackgroundImage = embeddedObjectOwner().Add(std::move(obj));
   }
 }
 

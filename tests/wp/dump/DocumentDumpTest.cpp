@@ -46,6 +46,31 @@ TEST(DocumentDump, BlocksInListOrderThenSectionsAndVariables) {
       << text;
 }
 
+TEST(DocumentDump, ProblemsOfTheLoadFollowTheVariablesWithTheirOffsets) {
+  TVoRTFDataCollectionBase doc;
+  doc.SelectBody().EnsureFirstPar()->SetText(u"x");
+  const std::vector<TVoReadProblem> problems{
+      {12, "cell outside a table"}, {-1, "objects dropped"}, {40, "quote \" and line\nend"}};
+  dump::DumpOptions textOnly;
+  textOnly.Props = textOnly.Styles = textOnly.Numbering = textOnly.Document = false;
+  // Even the text-only form shows the problems: a repair changes what the text means.
+  EXPECT_EQ(dump::dumpDocument(doc, problems, textOnly),
+            "block Body OnAllPages\n"
+            "  par \"x\"\n"
+            "    run 0+1 -\n"
+            "problems\n"
+            "  byte 12 \"cell outside a table\"\n"
+            "  - \"objects dropped\"\n"
+            "  byte 40 \"quote \\\" and line\\nend\"\n");
+  const std::string full = dump::dumpDocument(doc, problems);
+  EXPECT_LT(full.find("\nvariables\n"), full.find("\nproblems\n"));
+  EXPECT_LT(full.find("\nproblems\n"), full.find("\nfonts\n"));
+  // A load without problems still shows the section, so that a new problem is one added line.
+  EXPECT_NE(dump::dumpDocument(doc, std::vector<TVoReadProblem>{}).find("\nproblems\nfonts\n"), std::string::npos);
+  // A document that was not loaded has no load to report on.
+  EXPECT_EQ(dump::dumpDocument(doc).find("problems"), std::string::npos);
+}
+
 TEST(DocumentDump, SameDocumentTwiceGivesSameText) {
   TVoRTFDataCollectionBase doc;
   doc.SelectBody().EnsureFirstPar()->SetText(u"x");

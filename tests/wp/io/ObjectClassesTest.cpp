@@ -27,6 +27,8 @@ constexpr char kPng[] = "TFakeObjPng";
 constexpr char kAny[] = "TFakeObjAnyImage";
 using PngObject = FakeObject<kPng>;
 using AnyObject = FakeObject<kAny>;
+constexpr char kGif[] = "TFakeObjGif";
+using GifObject = FakeObject<kGif>;
 
 class ObjectClasses : public ::testing::Test {
 protected:
@@ -63,15 +65,15 @@ TEST_F(ObjectClasses, ChoosesTheLastClassThatTakesTheExtension) {
 }
 
 TEST_F(ObjectClasses, ChosenClassesCreateTheirObjects) {
-  // The classes live in the process-wide registry, so object streams can name them.
-  EXPECT_TRUE(TVoObjectClassRegistry::Instance().IsRegistered(kAny));
-  auto obj = env.GetVoObjectForExtension(nullptr, "gif").Create();
+  // The classes live in the environment's object class registry, so object streams can name them.
+  EXPECT_TRUE(env.ObjectClasses().IsRegistered(kAny));
+  auto obj = env.CreateObject(env.GetVoObjectForExtension(nullptr, "gif"));
   ASSERT_NE(obj, nullptr);
   EXPECT_EQ(obj->ClassName(), kAny);
-  auto base = env.GetVoObjectForExtension(nullptr, "TVOOBJECT").Create();
+  auto base = env.CreateObject(env.GetVoObjectForExtension(nullptr, "TVOOBJECT"));
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->ClassName(), "TVoObject");
-  EXPECT_EQ(TVoObjectClassRef{}.Create(), nullptr);
+  EXPECT_EQ(env.CreateObject(TVoObjectClassRef{}), nullptr);
 }
 
 TEST_F(ObjectClasses, NoExtensionGivesTheDefaultImageClass) {
@@ -99,14 +101,28 @@ TEST_F(ObjectClasses, UnregisteredClassesAreGoneEverywhere) {
   env.UnRegisterVoObject(std::span(names).last(1));
   EXPECT_EQ(forExt("gif"), "");
   EXPECT_EQ(forExt("png"), kPng);
-  EXPECT_FALSE(TVoObjectClassRegistry::Instance().IsRegistered(kAny));
-  EXPECT_TRUE(TVoObjectClassRegistry::Instance().IsRegistered(kPng));
-  // Classes this environment never registered stay in the process-wide registry.
-  TVoObjectClassRegistry::Instance().Register("TFakeObjForeign", {}, [] { return std::make_unique<PngObject>(); });
-  const std::string foreign[] = {"TFakeObjForeign"};
-  env.UnRegisterVoObject(foreign);
-  EXPECT_TRUE(TVoObjectClassRegistry::Instance().IsRegistered("TFakeObjForeign"));
-  TVoObjectClassRegistry::Instance().Unregister("TFakeObjForeign");
+  EXPECT_FALSE(env.ObjectClasses().IsRegistered(kAny));
+  EXPECT_TRUE(env.ObjectClasses().IsRegistered(kPng));
+  const std::string unknown[] = {"TFakeObjNeverRegistered"};
+  env.UnRegisterVoObject(unknown);
+  EXPECT_TRUE(env.ObjectClasses().IsRegistered(kPng));
+}
+
+TEST_F(ObjectClasses, TwoEnvironmentsDoNotSeeEachOthersClasses) {
+  // Two engines (or two tests) in one process: each registry answers with its own classes only.
+  TQuilletBasicEnviroment other;
+  GifObject::exts = {"GIF"};
+  const TVoObjectClassEntry gifOnly{kGif, {"GIF"}, [] { return std::make_unique<GifObject>(); }};
+  other.RegisterVoObject(std::span(&gifOnly, 1));
+  EXPECT_EQ(forExt("gif"), kAny);
+  EXPECT_EQ(other.GetVoObjectForExtension(nullptr, "gif").ClassName, kGif);
+  EXPECT_EQ(other.GetVoObjectForExtension(nullptr, "png").ClassName, "");
+  EXPECT_FALSE(env.ObjectClasses().IsRegistered(kGif));
+  EXPECT_FALSE(other.ObjectClasses().IsRegistered(kPng));
+  EXPECT_EQ(other.ObjectClasses().CreateByClassName(kAny), nullptr);
+  EXPECT_EQ(env.ObjectClasses().CreateForExtension("GIF")->ClassName(), kAny);
+  other.UnRegisterVoObject(std::span(names).first(1));  // not its class: env keeps it
+  EXPECT_TRUE(env.ObjectClasses().IsRegistered(kPng));
 }
 
 TEST(ParEditors, FindsTheFirstClassByReportedName) {

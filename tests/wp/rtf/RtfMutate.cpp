@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
       std::printf("%s\n", l.tree().c_str());
       for (const auto& b : l.result.Blocks)
         std::printf("block %d: %s\n", static_cast<int>(b.Kind), folion::wp::rtftest::describeBlock(b).c_str());
-      for (const auto& p : l.result.Problems) std::printf("problem: %s\n", p.c_str());
+      for (const auto& p : l.result.Problems) std::printf("problem: %s\n", p.describe().c_str());
       for (const auto& st : l.result.Status) std::printf("status %d: %s\n", st.first, st.second.c_str());
       continue;
     }

@@ -25,8 +25,6 @@
 namespace folion::wp {
 namespace {
 
-using rtftest::Loaded;
-
 std::string wrap(std::string_view body) { return "{\\rtf1\\ansi " + std::string(body) + "}"; }
 
 // An object class as an application registers it; "Picture" variants write their own RTF.
@@ -41,18 +39,29 @@ private:
   bool FRtf;
 };
 
+// The built-in formats plus the application's object classes above.
+const TQuilletBasicEnviroment& applicationEnvironment() {
+  static TQuilletBasicEnviroment env;
+  static const bool registered = [] {
+    formats::registerBuiltinFormats(env);
+    const TVoObjectClassEntry classes[] = {
+        {"TVoOTestShape", {}, [] { return std::make_unique<TestShape>("TVoOTestShape", false); }},
+        {"TVoOTestPicture", {}, [] { return std::make_unique<TestShape>("TVoOTestPicture", true); }},
+    };
+    env.RegisterVoObject(classes);
+    return true;
+  }();
+  (void)registered;
+  return env;
+}
+
+// RTF read with the application's object classes.
+struct Loaded : rtftest::Loaded {
+  explicit Loaded(std::string_view rtf) : rtftest::Loaded(rtf, {}, &applicationEnvironment()) {}
+};
+
 class RtfObjects : public ::testing::Test {
 protected:
-  void SetUp() override {
-    auto& reg = TVoObjectClassRegistry::Instance();
-    reg.Register("TVoOTestShape", {}, [] { return std::make_unique<TestShape>("TVoOTestShape", false); });
-    reg.Register("TVoOTestPicture", {}, [] { return std::make_unique<TestShape>("TVoOTestPicture", true); });
-  }
-  void TearDown() override {
-    auto& reg = TVoObjectClassRegistry::Instance();
-    reg.Unregister("TVoOTestShape");
-    reg.Unregister("TVoOTestPicture");
-  }
 
   // The object's stream as this system writes it, as the hex text of a destination.
   static std::string streamHex(const std::string& cls, std::string data, std::int32_t w = 0, std::int32_t h = 0) {
@@ -167,7 +176,7 @@ TEST_F(RtfObjects, DamagedOrUnknownObjectDataBecomesAPlaceholder) {
     EXPECT_EQ(o->ObjRef()->Data(), c.bytes);  // nothing of the document is lost
     EXPECT_NE(o->Frame() & frameMask(TVoTextObjFrame::voframeCrossedOut), 0);
     ASSERT_EQ(l.result.Problems.size(), 1u);
-    EXPECT_NE(l.result.Problems[0].find(c.problem), std::string::npos) << l.result.Problems[0];
+    EXPECT_NE(l.result.Problems[0].Message.find(c.problem), std::string::npos) << l.result.Problems[0].Message;
   }
 }
 
@@ -322,8 +331,7 @@ TEST_F(RtfObjects, MutatedOwnWordsNeverFailTheLoad) {
       "\\voiparam3{\\field\\vofopen12\\*\\vofldinst{QUILLETOBJ o p}}in{\\field{\\vofclose12\\*\\vofldinst{QUILLETOBJ}}}"
       "a{\\*\\quillet " + streamHex("TVoOTestPicture", "hello", 1000, 500) +
       "}\\ppar\\vorelx3{\\pict\\pngblip 8950}{\\*\\voobjdata " + streamHex("TVoOTestShape", "x") + "}b\\par");
-  TQuilletBasicEnviroment registry;
-  formats::registerBuiltinFormats(registry);
+  const TQuilletBasicEnviroment& registry = applicationEnvironment();
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     const std::string m = rtftest::mutate(rtf, seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -343,6 +351,7 @@ TEST_F(RtfObjects, TargetWithoutObjectListGetsNoDanglingReferences) {
   IVoParagraphBlock* loaded = nullptr;
   {
     TVoRTFFormatReader reader(&doc);
+    reader.FEnvironment = &applicationEnvironment();
     const std::string rtf = wrap("a{\\*\\quillet " + streamHex("TVoOTestShape", "hello") + "}b");
     platform::ReadOnlyMemoryStream in(rtf);
     loaded = reader.Parse(in);
@@ -357,7 +366,9 @@ TEST_F(RtfObjects, TargetWithoutObjectListGetsNoDanglingReferences) {
 
 // ---- through the format registry into a document ----
 
-std::string loadedDump(const std::string& rtf) { return rtftest::loadedDocumentDump(rtf); }
+std::string loadedDump(const std::string& rtf) {
+  return rtftest::loadedDocumentDump(rtf, "RTF", applicationEnvironment());
+}
 
 TEST_F(RtfObjects, DocumentGetsObjectsDataBandsAndFrame) {
   const std::string dump = loadedDump(wrap(

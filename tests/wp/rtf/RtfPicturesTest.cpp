@@ -61,10 +61,7 @@ std::string objectLines(const Loaded& l) {
   return out;
 }
 
-class RtfPictures : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() { formats::registerBuiltinObjectClasses(TQuilletBasicEnviroment::Instance()); }
-};
+class RtfPictures : public ::testing::Test {};
 
 struct PictureCase {
   std::string body;
@@ -236,6 +233,7 @@ protected:
     const std::string rtf = wrap(body);
     TVoRTFReader reader(l.props);
     reader.Options().LoadPath = (FDir / "doc").u16string() + u"/";
+    reader.Options().Environment = &rtftest::builtinEnvironment();
     l.result = reader.Parse(rtf);
   }
   fs::path FDir;

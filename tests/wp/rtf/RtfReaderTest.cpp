@@ -4,6 +4,8 @@
 #include "wp/model/styles/NumberStyleCollection.h"
 #include "wp/model/styles/StyleCollection.h"
 
+#include "support/Corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -328,7 +330,7 @@ TEST(RtfReader, TableRepairsAreReported) {
   EXPECT_EQ(empty.tree(), "P(x)");
   Loaded outside(wrap("a\\cell"));
   ASSERT_FALSE(outside.result.Problems.empty());
-  EXPECT_NE(outside.result.Problems[0].find("RTFReader: Table nesting problem:"), std::string::npos);
+  EXPECT_NE(outside.result.Problems[0].Message.find("RTFReader: Table nesting problem:"), std::string::npos);
   Loaded unfinished(wrap("\\trowd\\cellx1000\\pard\\intbl a\\cell b\\pard\\par c"));
   EXPECT_EQ(unfinished.tree(), "T[R[C(a)C(b)]]P()P(c)");
 }
@@ -756,9 +758,10 @@ TEST(RtfReader, CorpusListsKeepTheirNumbering) {
       {"docsharp-Simple_lists_WordPad.rtf", 7},
       {"docsharp-Empty_bullet_list_item.rtf", 5},
   };
+  FOLION_REQUIRE_CORPUS("rtf");
   for (const Case& c : cases) {
-    std::ifstream in(std::string("../shared/corpus/rtf/") + c.file, std::ios::binary);
-    if (!in) GTEST_SKIP() << "no corpus";
+    std::ifstream in(folion::test::corpusPath("rtf") / c.file, std::ios::binary);
+    ASSERT_TRUE(in) << c.file;
     std::ostringstream ss;
     ss << in.rdbuf();
     TVoRTFProps props;

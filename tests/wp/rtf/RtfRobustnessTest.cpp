@@ -6,6 +6,8 @@
 #include "RtfMutations.h"
 #include "platform/io/ByteStream.h"
 
+#include "support/Corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> corpusFiles() {
   std::vector<fs::path> files;
-  const fs::path dir = "../shared/corpus/rtf";
+  const fs::path dir = folion::test::corpusPath("rtf");
   if (!fs::exists(dir)) return files;
   for (const auto& e : fs::directory_iterator(dir))
     if (e.path().extension() == ".rtf") files.push_back(e.path());
@@ -44,8 +46,9 @@ std::size_t parCount(const TParagraph* p) {
 }
 
 TEST(RtfCorpus, EveryFileLoads) {
+  FOLION_REQUIRE_CORPUS("rtf");
   const auto files = corpusFiles();
-  if (files.empty()) GTEST_SKIP() << "no corpus";
+  ASSERT_FALSE(files.empty());
   for (const auto& f : files) {
     SCOPED_TRACE(f.string());
     const std::string data = readAll(f);
@@ -64,9 +67,10 @@ TEST(RtfCorpus, KnownTextIsRead) {
       {"rpk-testJapaneseJisEncodingTwoFonts.rtf", "\xE4\xB8\xAD"},
       {"rpk-testUnicode.rtf", "\xE2\x80"},
   };
+  FOLION_REQUIRE_CORPUS("rtf");
   for (const auto& c : cases) {
-    const fs::path p = fs::path("../shared/corpus/rtf") / c.file;
-    if (!fs::exists(p)) continue;
+    const fs::path p = folion::test::corpusPath("rtf") / c.file;
+    ASSERT_TRUE(fs::exists(p)) << c.file;
     rtftest::Loaded l(readAll(p));
     std::string all;
     for (const TParagraph* q = l.result.Body.get(); q; q = q->NextPar()) all += platform::utf16ToUtf8(q->GetAllText(u'\n'));
@@ -124,8 +128,9 @@ TEST(RtfRobustness, DeepGroupsAreCountedPastTheCap) {
 }
 
 TEST(RtfRobustness, MutatedCorpusFiles) {
+  FOLION_REQUIRE_CORPUS("rtf");
   auto files = corpusFiles();
-  if (files.empty()) GTEST_SKIP() << "no corpus";
+  ASSERT_FALSE(files.empty());
   // A few small files under every mutation kind; tests/wp/rtf/mutate.sh runs the long version.
   std::vector<fs::path> chosen;
   for (const auto& f : files)

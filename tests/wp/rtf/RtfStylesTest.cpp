@@ -15,6 +15,8 @@
 #include "wp/model/styles/StyleCollection.h"
 #include "platform/io/ByteStream.h"
 
+#include "support/Corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -233,7 +235,7 @@ TEST(RtfStyles, LargeSheetsCreateTheRestOnFirstUse) {
   EXPECT_EQ(capped.r.Body->FStyle, 0);
   EXPECT_EQ(capped.r.Body->AGetDef(voat::IndentLeft, 0), 550);
   ASSERT_FALSE(capped.r.Problems.empty());
-  EXPECT_NE(capped.r.Problems.back().find("styles"), std::string::npos);
+  EXPECT_NE(capped.r.Problems.back().Message.find("styles"), std::string::npos);
 }
 
 TEST(RtfStyles, CircularBaseStylesAreRefused) {
@@ -366,8 +368,9 @@ TEST(RtfStyles, MutatedStyleSheetsLoadIntoStyles) {
   std::vector<std::string> inputs = {
       doc("\\pard\\s2\\li720 a{\\cs11 b}\\par\\trowd\\cellx3000\\pard\\intbl\\s1 c\\par\\pard\\intbl\\s2 d\\cell\\row"
           "\\pard\\s1\\f1 e\\par")};
+  // The corpus adds two real style sheets when it is there; the inline one runs without it.
   for (const char* name : {"striprtf-table-libre.rtf", "striprtf-table-libre-japanese.rtf"}) {
-    std::ifstream in(std::filesystem::path("../shared/corpus/rtf") / name, std::ios::binary);
+    std::ifstream in(folion::test::corpusPath("rtf") / name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!text.str().empty()) inputs.push_back(text.str());

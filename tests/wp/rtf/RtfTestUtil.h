@@ -19,10 +19,18 @@
 
 namespace folion::wp::rtftest {
 
+// The built-in formats and object classes, as a program registers them at start-up; built once
+// for the tests that read RTF the way files are read.
+inline const TQuilletBasicEnviroment& builtinEnvironment() {
+  static TQuilletBasicEnviroment env;
+  static const bool registered = (formats::registerBuiltinFormats(env), true);
+  (void)registered;
+  return env;
+}
+
 // The canonical dump of RTF loaded into a new document the way files are loaded.
-inline std::string loadedDocumentDump(const std::string& rtf, std::string_view format = "RTF") {
-  TQuilletBasicEnviroment registry;
-  formats::registerBuiltinFormats(registry);
+inline std::string loadedDocumentDump(const std::string& rtf, std::string_view format = "RTF",
+                                      const TQuilletBasicEnviroment& registry = builtinEnvironment()) {
   platform::ReadOnlyMemoryStream in(rtf);
   TVoRTFDataCollectionBase doc;
   formats::loadDocument(doc, in, std::string(format), u"x.rtf", registry);
@@ -97,10 +105,13 @@ inline bool hasStyle(const TVoCharAttr& ca, TOneWrtStyle s) {
 struct Loaded {
   TVoRTFProps props;
   TVoRTFLoadResult result;
-  explicit Loaded(std::string_view rtf, std::string_view options = {}) {
+  // Pictures and object data become objects of `env`'s classes (placeholders without one).
+  explicit Loaded(std::string_view rtf, std::string_view options = {},
+                  const TQuilletBasicEnviroment* env = &builtinEnvironment()) {
     props.Init();
     TVoRTFReader reader(props);
     reader.SetOptions(options);
+    reader.Options().Environment = env;
     result = reader.Parse(rtf);
   }
   const TParagraph& first() const { return *result.Body; }

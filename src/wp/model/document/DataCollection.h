@@ -240,6 +240,10 @@ public:
   TVoObjectOwnerList* ObjectOwnerList() override;
   // Asks OnTextObjectLoadStream (see SetOnTextObjectLoadStream) for data kept outside.
   bool OnTextObjectLoadStream(TVoObject& obj, platform::ByteStream& data) override;
+  // The object classes of the format registry the document is used with (loading sets it when
+  // none is set); the registry must outlive the document.
+  const TVoObjectClassRegistry* ObjectClasses() const override { return FObjectClasses; }
+  void SetObjectClasses(const TVoObjectClassRegistry* classes) noexcept { FObjectClasses = classes; }
   TVoObjectOwnerList& ReferencedObjects() noexcept { return FReferencedObjects; }
 
   // --- seams ---
@@ -338,6 +342,7 @@ private:
   TVoLabelDef FLabelDef;
   TVoObjectOwnerList FReferencedObjects;
   TVoObjectOwnerList* FSharedObjects = nullptr;
+  const TVoObjectClassRegistry* FObjectClasses = nullptr;
   TVoObjectEnv FTextObjects{*this};
   IVoDocumentCursor* FCursor = nullptr;
   IVoUndoRecorder* FUndoRecorder = nullptr;

@@ -120,7 +120,8 @@ bool TVoObjectEnv::MoveCharObjectTo(TVoTextObj& textobj, TParagraph& DestPar, st
 
 TVoObject* TVoObjectEnv::NewVoObjectFromData(std::string_view Extension, std::string Data, std::int32_t& w,
                                              std::int32_t& h) {
-  std::unique_ptr<TVoObject> obj = TVoObjectClassRegistry::Instance().CreateForExtension(Extension);
+  const TVoObjectClassRegistry* classes = FRTFData.ObjectClasses();
+  std::unique_ptr<TVoObject> obj = classes ? classes->CreateForExtension(Extension) : nullptr;
   if (!obj) return nullptr;
   obj->SetData(std::move(Data));
   obj->FCreatedForClassName = std::u16string(Extension.begin(), Extension.end());

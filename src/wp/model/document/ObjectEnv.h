@@ -56,7 +56,7 @@ public:
   // Moves the object's placeholder (with its attribute) to another position; false when the
   // object is not attached or the destination is out of range.
   bool MoveCharObjectTo(TVoTextObj& textobj, TParagraph& DestPar, std::int32_t DestPosInPar);
-  // An embedded object for data in a format ("PNG", "EMF", …) through the class registry;
+  // An embedded object for data in a format ("PNG", "EMF", …) through the document's object classes;
   // w and h (twips) are filled from the object when zero. nullptr when no class takes it.
   TVoObject* NewVoObjectFromData(std::string_view Extension, std::string Data, std::int32_t& w, std::int32_t& h);
 

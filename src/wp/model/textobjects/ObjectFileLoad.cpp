@@ -24,8 +24,8 @@ std::string ObjectFormatOf(std::u16string_view text) {
 
 namespace {
 
-std::unique_ptr<TVoObject> fromBytes(std::string_view format, std::string bytes) {
-  std::unique_ptr<TVoObject> obj = TVoObjectClassRegistry::Instance().CreateForExtension(format);
+std::unique_ptr<TVoObject> fromBytes(const TVoObjectClassRegistry& classes, std::string_view format, std::string bytes) {
+  std::unique_ptr<TVoObject> obj = classes.CreateForExtension(format);
   if (!obj) return nullptr;
   obj->FAFileExtension = platform::utf8ToUtf16(platform::asciiUpper(format));
   try {
@@ -40,7 +40,8 @@ std::unique_ptr<TVoObject> fromBytes(std::string_view format, std::string bytes)
 
 }  // namespace
 
-std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const std::filesystem::path& file, const InputLimits& limits) {
+std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const TVoObjectClassRegistry& classes,
+                                                      const std::filesystem::path& file, const InputLimits& limits) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec || size > limits.maxPartBytes) return nullptr;
@@ -51,12 +52,13 @@ std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const std::filesystem::pat
     platform::debugOutput(std::string("embedded object: ") + e.what());
     return nullptr;
   }
-  std::unique_ptr<TVoObject> obj = fromBytes(ObjectFormatOf(file.u16string()), std::move(bytes));
+  std::unique_ptr<TVoObject> obj = fromBytes(classes, ObjectFormatOf(file.u16string()), std::move(bytes));
   if (obj) obj->FFileName = file.u16string();
   return obj;
 }
 
-std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const platform::gfx::Image& image) {
+std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const TVoObjectClassRegistry& classes,
+                                                       const platform::gfx::Image& image) {
   const char* format = nullptr;
   switch (image.sourceFormat()) {
     case platform::gfx::ImageFormat::png: format = "PNG"; break;
@@ -66,7 +68,7 @@ std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const platform::gfx::Imag
     case platform::gfx::ImageFormat::unknown: break;
   }
   if (!format || image.originalBytes().empty()) return nullptr;
-  return fromBytes(format, image.originalBytes());
+  return fromBytes(classes, format, image.originalBytes());
 }
 
 std::optional<std::filesystem::path> ContentFileInsideFolder(std::u16string_view name, std::u16string_view folder) {
@@ -95,7 +97,7 @@ std::optional<std::filesystem::path> ContentFileInsideFolder(std::u16string_view
 TVoObject* TVoObjectFileImageLoader::LoadBackgroundImage(std::u16string_view path, std::u16string_view LoadPath) {
   const std::optional<std::filesystem::path> file = ContentFileInsideFolder(path, LoadPath);
   if (!file) return nullptr;
-  std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromFile(*file, FLimits);
+  std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromFile(FClasses, *file, FLimits);
   return obj ? FOwner.Add(std::move(obj)) : nullptr;
 }
 

@@ -19,6 +19,7 @@ class Image;
 namespace folion::wp {
 
 class TVoObject;
+class TVoObjectClassRegistry;
 class TVoObjectOwnerList;
 
 // "dir/pic.png" → "png"; a text without an extension is the format itself.
@@ -29,24 +30,28 @@ std::string ObjectFormatOf(std::u16string_view text);
 // refused, and a link inside the folder may not lead out of it. Nothing without a folder.
 std::optional<std::filesystem::path> ContentFileInsideFolder(std::u16string_view name, std::u16string_view folder);
 
-// The object for a file; nullptr when the file is missing, unreadable, larger than
-// limits.maxPartBytes, of no registered class, or its data is refused by the class.
-std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const std::filesystem::path& file,
+// The object of one of `classes` for a file; nullptr when the file is missing, unreadable,
+// larger than limits.maxPartBytes, of no registered class, or its data is refused by the class.
+std::unique_ptr<TVoObject> LoadEmbeddedObjectFromFile(const TVoObjectClassRegistry& classes,
+                                                      const std::filesystem::path& file,
                                                       const InputLimits& limits = InputLimits::defaults());
 // The object for the encoded bytes of a decoded image (PNG, JPEG, GIF, BMP); nullptr when the
 // image keeps no bytes of its own or no class takes its format.
-std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const platform::gfx::Image& image);
+std::unique_ptr<TVoObject> LoadEmbeddedObjectFromImage(const TVoObjectClassRegistry& classes,
+                                                       const platform::gfx::Image& image);
 
 // Background images from files inside the load folder, kept in an owner list (the document's
 // or the shared one).
 class TVoObjectFileImageLoader : public IVoBackgroundImageLoader {
 public:
-  explicit TVoObjectFileImageLoader(TVoObjectOwnerList& owner, const InputLimits& limits = InputLimits::defaults())
-      : FOwner(owner), FLimits(limits) {}
+  TVoObjectFileImageLoader(TVoObjectOwnerList& owner, const TVoObjectClassRegistry& classes,
+                           const InputLimits& limits = InputLimits::defaults())
+      : FOwner(owner), FClasses(classes), FLimits(limits) {}
   TVoObject* LoadBackgroundImage(std::u16string_view path, std::u16string_view LoadPath) override;
 
 private:
   TVoObjectOwnerList& FOwner;
+  const TVoObjectClassRegistry& FClasses;
   InputLimits FLimits;
 };
 

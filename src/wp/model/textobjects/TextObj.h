@@ -148,7 +148,8 @@ public:
 
   // Loads embedded data: "clear:" clears the sub-images, "add:name=ext" adds one, otherwise the
   // text (a format or a file name) chooses the class. False leaves the object unchanged.
-  // Raises when the object has no owner list to keep a new embedded object in.
+  // Raises when the object has no owner list to keep a new embedded object in. The class comes
+  // from the object classes of the owner list's document; without them nothing loads.
   bool LoadObjFromStream(std::u16string_view FileExtension, platform::ByteStream& Stream);
   // The same for a file: "clear:" and "add:name=file" as above, otherwise the file's extension
   // names the format. False (object unchanged) for a missing, unreadable or oversized file.

@@ -24,8 +24,15 @@ namespace folion::wp {
 
 namespace {
 
-std::unique_ptr<TVoObject> loadNew(std::string_view format, platform::ByteStream& stream) {
-  std::unique_ptr<TVoObject> obj = TVoObjectClassRegistry::Instance().CreateForExtension(format);
+// The object classes of the document whose list owns the text object's embedded objects.
+const TVoObjectClassRegistry* classesOf(const TVoObjectOwnerList* owner) {
+  const IVoObjectDocument* doc = owner ? owner->Document() : nullptr;
+  return doc ? doc->ObjectClasses() : nullptr;
+}
+
+std::unique_ptr<TVoObject> loadNew(const TVoObjectClassRegistry* classes, std::string_view format,
+                                   platform::ByteStream& stream) {
+  std::unique_ptr<TVoObject> obj = classes ? classes->CreateForExtension(format) : nullptr;
   if (!obj) return nullptr;
   obj->FAFileExtension = platform::utf8ToUtf16(platform::asciiUpper(format));
   try {
@@ -55,10 +62,10 @@ bool TVoTextObjEx::LoadObjFromStream(std::u16string_view FileExtension, platform
     const std::u16string_view addition = FileExtension.substr(4);
     const std::size_t eq = addition.find(u'=');
     if (!o || eq == std::u16string_view::npos) return false;
-    std::unique_ptr<TVoObject> sub = loadNew(ObjectFormatOf(addition.substr(eq + 1)), Stream);
+    std::unique_ptr<TVoObject> sub = loadNew(classesOf(FOwnerList), ObjectFormatOf(addition.substr(eq + 1)), Stream);
     return sub && o->AddSubImage(addition.substr(0, eq), std::move(sub));
   }
-  std::unique_ptr<TVoObject> obj = loadNew(ObjectFormatOf(FileExtension), Stream);
+  std::unique_ptr<TVoObject> obj = loadNew(classesOf(FOwnerList), ObjectFormatOf(FileExtension), Stream);
   if (!obj) return false;
   SetObjRef(std::move(obj));
   if (FWidth == 0 || FHeight == 0) GetWHFromContents(1.0);
@@ -101,7 +108,8 @@ bool TVoTextObjEx::LoadObjFromFile(std::u16string_view FileName, const InputLimi
 
 bool TVoTextObjEx::LoadObjFromGraphic(const platform::gfx::Image& Graphic) {
   if (!FOwnerList) throw EVoError("TVoTextObj must be embedded in TParagraph!");
-  std::unique_ptr<TVoObject> obj = LoadEmbeddedObjectFromImage(Graphic);
+  const TVoObjectClassRegistry* classes = classesOf(FOwnerList);
+  std::unique_ptr<TVoObject> obj = classes ? LoadEmbeddedObjectFromImage(*classes, Graphic) : nullptr;
   if (!obj) return false;
   // Without a size of its own the object takes the picture's, at 96 pixels per inch.
   std::int32_t w = 0, h = 0;

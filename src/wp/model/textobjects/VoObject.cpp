@@ -1,6 +1,5 @@
 #include "wp/model/textobjects/VoObject.h"
 
-#include "wp/model/textobjects/VoObjectRegistry.h"
 
 #include "platform/core/Assert.h"
 #include "platform/core/Errors.h"
@@ -69,8 +68,9 @@ std::unique_ptr<TVoObject> TVoObject::CreateCopy() const {
   platform::MemoryStream m;
   const_cast<TVoObject*>(this)->SaveVCL(m, true);
   // The copy is of the same registered class, so that it reads its own header back.
-  std::unique_ptr<TVoObject> copy = TVoObjectClassRegistry::Instance().CreateByClassName(ClassName());
+  std::unique_ptr<TVoObject> copy = FNewOfClass ? FNewOfClass() : nullptr;
   if (!copy) copy = std::make_unique<TVoObject>();
+  copy->FNewOfClass = FNewOfClass;
   m.setPosition(0);
   copy->LoadVCL(m);
   return copy;

@@ -6,6 +6,7 @@
 #include "platform/io/ByteStream.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ enum class TVoObjectWriteRTFMode : std::uint8_t { wobAutomatic, wobOnlyStandard,
 
 class TVoObjectOwnerList;
 class TVoObject;
+class TVoObjectClassRegistry;
+
+// Makes a new, empty object of one class.
+using TVoObjectFactory = std::function<std::unique_ptr<TVoObject>()>;
 
 // What embedded objects and text objects ask of the document that holds them. The document
 // implements it; a document without it keeps objects where they are and has no outside streams.
@@ -34,6 +39,9 @@ public:
   // OnTextObjectLoadStream: writes the data kept outside the document under obj.FStreamName
   // into `data`; false when there is none.
   virtual bool OnTextObjectLoadStream(TVoObject& /*obj*/, platform::ByteStream& /*data*/) { return false; }
+  // The object classes data loaded into the document's objects is made with (observed); none:
+  // data of a format names no class and stays unloaded.
+  virtual const TVoObjectClassRegistry* ObjectClasses() const { return nullptr; }
 };
 
 class TVoObject {
@@ -73,7 +81,9 @@ public:
   virtual void ClearSubImages() {}
   // Takes a named part (the frames of a multi-image object); false when the class has none.
   virtual bool AddSubImage(std::u16string_view /*name*/, std::unique_ptr<TVoObject> /*SubObj*/) { return false; }
-  // A copy for another document (the data and published properties).
+  // A copy for another document (the data and published properties). An object a class
+  // registry made is copied by the same class's factory; others copy as the base object unless
+  // their class overrides this.
   virtual std::unique_ptr<TVoObject> CreateCopy() const;
 
   // ---- what classes give content; the base has none of it ----
@@ -152,9 +162,12 @@ protected:
 
 private:
   friend class TVoObjectOwnerList;
+  friend class TVoObjectClassRegistry;
   std::string WritePropertyBlock() const;
   bool ReadPropertyBlock(std::string_view block);
   TVoObjectOwnerList* FOwnedBy = nullptr;
+  // The factory of the class registry entry that made this object: copies need no registry.
+  TVoObjectFactory FNewOfClass;
 };
 
 // The list of a document (or of a properties object shared by documents) that owns embedded

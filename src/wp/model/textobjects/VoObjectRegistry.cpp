@@ -17,10 +17,11 @@ std::string normalExt(std::string_view e) {
 
 }  // namespace
 
-TVoObjectClassRegistry& TVoObjectClassRegistry::Instance() {
-  // An object, not a leaked pointer: the PDF engine library holds one and may be unloaded.
-  static TVoObjectClassRegistry registry;
-  return registry;
+std::unique_ptr<TVoObject> TVoObjectClassRegistry::make(const Factory& f) {
+  if (!f) return nullptr;
+  std::unique_ptr<TVoObject> obj = f();
+  if (obj) obj->FNewOfClass = f;
+  return obj;
 }
 
 void TVoObjectClassRegistry::Register(std::string_view className, std::vector<std::string> extensions, Factory factory) {
@@ -54,7 +55,7 @@ std::unique_ptr<TVoObject> TVoObjectClassRegistry::CreateByClassName(std::string
       if (platform::asciiEqualsIgnoreCase(e.Name, className)) f = e.Create;
   }
   // The factory runs outside the lock: it may consult the registry itself.
-  return f ? f() : nullptr;
+  return make(f);
 }
 
 std::unique_ptr<TVoObject> TVoObjectClassRegistry::CreateForExtension(std::string_view extension) const {
@@ -68,19 +69,20 @@ std::unique_ptr<TVoObject> TVoObjectClassRegistry::CreateForExtension(std::strin
         break;
       }
   }
-  return f ? f() : nullptr;
+  return make(f);
 }
 
-std::unique_ptr<TVoObject> LoadVCLBinary(std::string_view objclassname, platform::ByteStream& Source) {
-  const TVoObjectClassRegistry& reg = TVoObjectClassRegistry::Instance();
-  std::unique_ptr<TVoObject> obj = reg.CreateByClassName(objclassname);
-  if (!obj) obj = reg.CreateForExtension(objclassname);
+std::unique_ptr<TVoObject> LoadVCLBinary(const TVoObjectClassRegistry& classes, std::string_view objclassname,
+                                         platform::ByteStream& Source) {
+  std::unique_ptr<TVoObject> obj = classes.CreateByClassName(objclassname);
+  if (!obj) obj = classes.CreateForExtension(objclassname);
   if (!obj) return nullptr;
   if (!obj->LoadVCL(Source)) return nullptr;
   return obj;
 }
 
-std::unique_ptr<TVoObject> LoadVCLBase64(std::string_view objclassname, std::string_view Source) {
+std::unique_ptr<TVoObject> LoadVCLBase64(const TVoObjectClassRegistry& classes, std::string_view objclassname,
+                                         std::string_view Source) {
   std::string clean;
   clean.reserve(Source.size());
   for (char c : Source) {
@@ -91,7 +93,7 @@ std::unique_ptr<TVoObject> LoadVCLBase64(std::string_view objclassname, std::str
   std::optional<std::string> bytes = platform::base64Decode(clean);
   if (!bytes) return nullptr;
   platform::ReadOnlyMemoryStream m(*bytes);
-  return LoadVCLBinary(normalExt(objclassname), m);
+  return LoadVCLBinary(classes, normalExt(objclassname), m);
 }
 
 }  // namespace folion::wp

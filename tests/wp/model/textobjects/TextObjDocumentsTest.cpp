@@ -38,6 +38,7 @@ public:
 class ObjectDocument : public FakeDocument, public IVoObjectDocument {
 public:
   TVoObjectOwnerList* ObjectOwnerList() override { return &owner; }
+  const TVoObjectClassRegistry* ObjectClasses() const override { return classes; }
   bool IgnoreStreamNames() const override { return ignoreStreams; }
   bool OnTextObjectLoadStream(TVoObject& obj, platform::ByteStream& data) override {
     ++asked;
@@ -47,6 +48,7 @@ public:
     return true;
   }
   TVoObjectOwnerList owner;
+  const TVoObjectClassRegistry* classes = nullptr;
   std::map<std::u16string, std::string> streams;
   bool ignoreStreams = false, reenter = false;
   int asked = 0;
@@ -59,10 +61,9 @@ protected:
     propsB.Init(u"Courier New");
     docA.owner.SetDocument(&docA);
     docB.owner.SetDocument(&docB);
-    TVoObjectClassRegistry::Instance().Register("TVoOLengthPicture", {"PNG", "JPG"},
-                                                [] { return std::make_unique<LengthPicture>(); });
+    classes.Register("TVoOLengthPicture", {"PNG", "JPG"}, [] { return std::make_unique<LengthPicture>(); });
+    docA.classes = docB.classes = &classes;
   }
-  ~TextObjDocuments() override { TVoObjectClassRegistry::Instance().Unregister("TVoOLengthPicture"); }
 
   TVoTextObjEx* put(TParagraph* p, T type, char16_t ch, TVoObjectOwnerList* owner = nullptr) {
     auto o = std::make_unique<TVoTextObjEx>(type);
@@ -72,6 +73,7 @@ protected:
     return raw;
   }
 
+  TVoObjectClassRegistry classes;
   TVoRTFProps propsA, propsB;
   ObjectDocument docA, docB;
   FakeBlock blockA, blockB;
@@ -80,7 +82,9 @@ protected:
 TEST_F(TextObjDocuments, CopyIntoAnotherDocumentOwnsItsEmbeddedObject) {
   TParagraph* a = blockA.Add(u"x");
   TVoTextObjEx* img = put(a, T::voobjImage, kObjectChar, &docA.owner);
-  auto pic = std::make_unique<LengthPicture>();
+  // Made by the class registry: copies into another document are of the same class.
+  std::unique_ptr<TVoObject> pic = classes.CreateByClassName("TVoOLengthPicture");
+  ASSERT_NE(pic, nullptr);
   pic->SetData("12345");
   pic->FObjName = u"logo";
   TVoObject* original = img->SetObjRef(std::move(pic));
@@ -204,7 +208,7 @@ TEST_F(TextObjDocuments, DataFromFilesAndPictures) {
 
   // Background images of holders load through the same path, relative to the load path.
   TVoTextStyle holder(propsA);
-  TVoObjectFileImageLoader loader(docA.owner);
+  TVoObjectFileImageLoader loader(docA.owner, classes);
   EXPECT_FALSE(holder.BackgroundImageLoad(loader, dir.u16string()));  // no address yet
   holder.FBackgroundImageURL = u"pic.PNG";
   ASSERT_TRUE(holder.BackgroundImageLoad(loader, dir.u16string()));

@@ -35,14 +35,23 @@ public:
 class TextObjLoadTest : public TextObjTest {
 protected:
   TextObjLoadTest() {
-    TVoObjectClassRegistry::Instance().Register("TVoOSizedPicture", {"PNG", "JPG"},
-                                                [] { return std::make_unique<SizedPicture>(); });
+    classes.Register("TVoOSizedPicture", {"PNG", "JPG"}, [] { return std::make_unique<SizedPicture>(); });
+    owner.SetDocument(&document);
   }
-  ~TextObjLoadTest() override { TVoObjectClassRegistry::Instance().Unregister("TVoOSizedPicture"); }
   bool load(TVoTextObjEx& o, std::u16string_view ext, const std::string& bytes) {
     platform::ReadOnlyMemoryStream in(bytes);
     return o.LoadObjFromStream(ext, in);
   }
+  // The document whose list owns the embedded objects names the object classes.
+  struct ClassesDocument : IVoObjectDocument {
+    ClassesDocument(const TVoObjectClassRegistry& c, TVoObjectOwnerList& l) : classes(c), list(l) {}
+    TVoObjectOwnerList* ObjectOwnerList() override { return &list; }
+    const TVoObjectClassRegistry* ObjectClasses() const override { return &classes; }
+    const TVoObjectClassRegistry& classes;
+    TVoObjectOwnerList& list;
+  };
+  TVoObjectClassRegistry classes;
+  ClassesDocument document{classes, owner};
   TVoObjectOwnerList owner;
 };
 

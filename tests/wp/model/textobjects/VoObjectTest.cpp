@@ -180,7 +180,7 @@ TEST(VoObjectStream, UnknownPropertiesAreSkipped) {
 }
 
 TEST(VoObjectRegistry, CreatesByClassNameOrExtensionAndDecodesWrappedBase64) {
-  TVoObjectClassRegistry& reg = TVoObjectClassRegistry::Instance();
+  TVoObjectClassRegistry reg;
   reg.Register("TVoOTestImage", {"jpeg", "png"}, [] { return std::make_unique<TestImage>(); });
   EXPECT_TRUE(reg.IsRegistered("tvootestimage"));
   EXPECT_NE(reg.CreateByClassName("TVOOTESTIMAGE"), nullptr);
@@ -189,7 +189,10 @@ TEST(VoObjectRegistry, CreatesByClassNameOrExtensionAndDecodesWrappedBase64) {
   EXPECT_EQ(reg.CreateForExtension("GIF"), nullptr);
   EXPECT_EQ(reg.CreateByClassName("TVoONothing"), nullptr);
 
-  TestImage a;
+  // Made by the registry: the object copies through its class's factory.
+  std::unique_ptr<TVoObject> made = reg.CreateByClassName("TVoOTestImage");
+  ASSERT_NE(made, nullptr);
+  TVoObject& a = *made;
   a.SetData("picture bytes");
   const std::string b64 = platform::base64Encode(saved(a));
   std::string wrapped;
@@ -197,10 +200,11 @@ TEST(VoObjectRegistry, CreatesByClassNameOrExtensionAndDecodesWrappedBase64) {
     wrapped += b64[i];
     if (i % 10 == 9) wrapped += "\r\n ";
   }
-  std::unique_ptr<TVoObject> o = LoadVCLBase64("JPEG", wrapped);
+  std::unique_ptr<TVoObject> o = LoadVCLBase64(reg, "JPEG", wrapped);
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->Data(), "picture bytes");
-  EXPECT_EQ(LoadVCLBase64("TVoONothing", wrapped), nullptr);
+  EXPECT_EQ(LoadVCLBase64(reg, "TVoONothing", wrapped), nullptr);
+  EXPECT_EQ(LoadVCLBase64(TVoObjectClassRegistry(), "JPEG", wrapped), nullptr);  // another registry: no such class
   // A copy for another document is of the same class and carries data and properties.
   a.FObjName = u"orig";
   std::unique_ptr<TVoObject> copy = a.CreateCopy();
@@ -212,7 +216,7 @@ TEST(VoObjectRegistry, CreatesByClassNameOrExtensionAndDecodesWrappedBase64) {
 }
 
 TEST(VoObjectRegistry, ConcurrentRegistrationAndLookup) {
-  TVoObjectClassRegistry& reg = TVoObjectClassRegistry::Instance();
+  TVoObjectClassRegistry reg;
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&reg, t] {
