@@ -237,11 +237,12 @@ private:
         std::unique_ptr<wp::TVoRTFDataCollectionBase> doc;
         if (!FSettings.writer.empty() || !FArgs.quiet() || FArgs.flag("fail-on-warnings")) {
           doc = std::make_unique<wp::TVoRTFDataCollectionBase>();
-          const std::vector<std::string> problems =
+          const wp::formats::TVoLoadReport report =
               loadDocumentBytes(FArgs, *doc, job.input, job.input == "-" ? bytes : readInput(FArgs, job.input));
           if (!FArgs.quiet())
-            for (const std::string& p : problems) say(FErr, "folion: warning: " + job.input + ": " + p);
-          if (const std::string failure = problemsFailure(FArgs, problems); !failure.empty()) {
+            for (const wp::formats::TVoLoadProblem& p : report.Problems)
+              say(FErr, "folion: warning: " + job.input + ": " + p.describe());
+          if (const std::string failure = problemsFailure(FArgs, report); !failure.empty()) {
             errors.push_back(failure);
             return false;
           }

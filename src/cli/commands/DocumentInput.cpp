@@ -24,28 +24,26 @@ std::string readInput(const Invocation& invocation, const std::string& file) {
   return bytes;
 }
 
-std::vector<std::string> loadDocumentBytes(const Invocation& invocation, wp::TVoRTFDataCollectionBase& doc,
-                                           const std::string& file, const std::string& bytes) {
+wp::formats::TVoLoadReport loadDocumentBytes(const Invocation& invocation, wp::TVoRTFDataCollectionBase& doc,
+                                             const std::string& file, const std::string& bytes) {
   platform::MemoryStream input(bytes);
-  const wp::formats::TVoLoadReport report =
-      wp::formats::loadDocument(doc, input, invocation.option("from").value_or(""),
-                                file == "-" ? std::u16string() : platform::utf8ToUtf16(file), invocation.registry());
-  std::vector<std::string> problems;
-  for (const wp::formats::TVoLoadProblem& p : report.Problems) problems.push_back(p.describe());
-  return problems;
+  return wp::formats::loadDocument(doc, input, invocation.option("from").value_or(""),
+                                   file == "-" ? std::u16string() : platform::utf8ToUtf16(file), invocation.registry());
 }
 
-std::string problemsFailure(const Invocation& invocation, const std::vector<std::string>& problems) {
-  if (problems.empty() || !invocation.flag("fail-on-warnings")) return {};
-  return std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
-         " repaired while reading, and --fail-on-warnings is given";
+std::string problemsFailure(const Invocation& invocation, const wp::formats::TVoLoadReport& report) {
+  const std::size_t n = report.Problems.size();
+  if (n == 0 || !invocation.flag("fail-on-warnings")) return {};
+  return std::to_string(n) + (n == 1 ? " problem" : " problems") + " repaired while reading, and --fail-on-warnings is given";
 }
 
-bool loadDocumentFile(const Invocation& invocation, wp::TVoRTFDataCollectionBase& doc, const std::string& file) {
-  const std::vector<std::string> problems = loadDocumentBytes(invocation, doc, file, readInput(invocation, file));
-  for (const std::string& p : problems) invocation.warning(file + ": " + p);
-  const std::string failure = problemsFailure(invocation, problems);
+bool loadDocumentFile(const Invocation& invocation, wp::TVoRTFDataCollectionBase& doc, const std::string& file,
+                      wp::formats::TVoLoadReport* reportOut) {
+  wp::formats::TVoLoadReport report = loadDocumentBytes(invocation, doc, file, readInput(invocation, file));
+  for (const wp::formats::TVoLoadProblem& p : report.Problems) invocation.warning(file + ": " + p.describe());
+  const std::string failure = problemsFailure(invocation, report);
   if (!failure.empty()) invocation.error(file + ": " + failure);
+  if (reportOut) *reportOut = std::move(report);
   return failure.empty();
 }
 

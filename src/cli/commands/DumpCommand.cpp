@@ -21,8 +21,10 @@ int run(Invocation& args) {
   std::string text;
   try {
     wp::TVoRTFDataCollectionBase doc;
-    if (!loadDocumentFile(args, doc, file)) return kExitDocumentFailed;
-    text = wp::dump::dumpDocument(doc, options);
+    wp::formats::TVoLoadReport report;
+    if (!loadDocumentFile(args, doc, file, &report)) return kExitDocumentFailed;
+    // The problems section shows what the reader repaired, as the golden files hold it.
+    text = wp::dump::dumpDocument(doc, report.Problems, options);
   } catch (const EVoError& e) {
     // Unreadable input is the user's file, not a fault of the tool: one line, exit code 1.
     args.error(file + ": " + e.what());

@@ -11,7 +11,11 @@
 #include "platform/graphics/device/RecordingDevice.h"
 #include "platform/graphics/device/TeeDevice.h"
 #include "platform/graphics/emf/Metafile.h"
+#include "platform/graphics/fonts/FixedMetricsProvider.h"
 #include "platform/graphics/fonts/FreeTypeFontProvider.h"
+#include "wp/dump/PaintDump.h"
+#include "wp/model/attributes/RTFProps.h"
+#include "wp/model/document/DataCollection.h"
 
 #include <charconv>
 #include <filesystem>
@@ -99,17 +103,39 @@ int renderMetafile(Invocation& args, const std::string& input, int dpi, OutputFi
   return kExitSuccess;
 }
 
+// A document: laid out as `folion layout` lays it out and painted page by page into the trace.
+int renderDocument(Invocation& args, const std::string& input, std::optional<int> dpi, OutputFile& traceFile) {
+  wp::dump::TVoPaintDumpOptions options;
+  options.Ppi = dpi.value_or(1440);
+  options.RealFonts = args.flag("real-fonts");
+  wp::TVoRTFDataCollectionBase doc;
+  // The box font gives the same trace on every machine; real fonts show what a PDF gets.
+  if (!options.RealFonts) doc.RTFProps().SetFontProvider(std::make_shared<FixedMetricsProvider>());
+  if (!loadDocumentFile(args, doc, input)) return kExitDocumentFailed;
+  const std::string text = wp::dump::dumpPaintedPages(doc, options);
+  try {
+    traceFile.write(text);
+  } catch (const std::exception& e) {
+    args.error("cannot write " + traceFile.path() + ": " + e.what());
+    return kExitDocumentFailed;
+  }
+  return kExitSuccess;
+}
+
 int run(Invocation& args) {
   const std::optional<std::string> outputOption = args.option("output");
   std::optional<std::string> tracePath = args.option("trace");
   if (args.positional().size() != 1 || (!outputOption && !tracePath))
     return args.usage("expected IN.emf -o OUT.png|.svg|.pdf|.txt [--trace OUT.txt]");
-  int dpi = 96;
+  std::optional<int> dpiOption;
   if (const auto text = args.option("dpi")) {
-    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), dpi);
-    if (ec != std::errc() || end != text->data() + text->size() || dpi < 1 || dpi > 2400)
+    int v = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+    if (ec != std::errc() || end != text->data() + text->size() || v < 1 || v > 2400)
       return args.usage("--dpi takes a resolution from 1 to 2400");
+    dpiOption = v;
   }
+  const int dpi = dpiOption.value_or(96);
   const std::string& input = args.positional()[0];
   std::string output = outputOption.value_or("");
   // The kind: --to, else the output's extension; standard output gets the trace unless --to says.
@@ -141,14 +167,14 @@ int run(Invocation& args) {
     }
     if (input == "-" || looksLikeMetafile(input))
       return renderMetafile(args, input, dpi, picture ? &*picture : nullptr, kind, trace ? &*trace : nullptr);
+    // Documents become PDF through folion convert; render gives their paint trace.
+    if (picture) return args.usage("a document renders only as its trace (.txt or --trace); folion convert makes its PDF");
+    return renderDocument(args, input, dpiOption, *trace);
   } catch (const EVoError& e) {
     const std::string why = e.what();
     args.error(why.starts_with(input + ":") ? why : input + ": " + why);
     return kExitDocumentFailed;
   }
-  // Documents: the paint trace of every page needs the page-painting dump, which this build lacks.
-  args.error(input + ": rendering documents (the paint trace of their pages) is not built into this folion yet");
-  return kExitEnvironment;
 }
 
 }  // namespace
@@ -156,14 +182,15 @@ int run(Invocation& args) {
 Command renderCommand() {
   return {"render",
           "render an enhanced metafile to PNG, SVG or PDF at its natural size; .txt or --trace writes the "
-          "drawing operations",
+          "drawing operations; for a document, the trace of every painted page",
           "IN",
-          "the metafile (\"-\": standard input)",
+          "the metafile (\"-\": standard input) or a document",
           {
               {"output", "o", "OUT", "the picture (.png, .svg, .pdf) or the trace (.txt); \"-\": standard output"},
               {"trace", "", "FILE", "also write the drawing operations, one per line"},
               {"to", "", "KIND", "png, svg, pdf or txt: the output's kind when its name does not say"},
-              {"dpi", "", "N", "pixels per inch, 1-2400 (96 unless given)"},
+              {"dpi", "", "N", "pixels per inch, 1-2400 (96 for a metafile, 1440 for a document unless given)"},
+              {"real-fonts", "", "", "a document is measured with the installed fonts, not the box font"},
           },
           "The trace lists the operations one per line, so that a wrong picture becomes a readable diff.",
           run};
