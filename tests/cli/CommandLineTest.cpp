@@ -156,7 +156,7 @@ TEST_F(CommandOutput, ArgumentsThatCannotWorkAreRefused) {
       {{"convert", "-", "-", "-o", path("out/")}, kExitUsage, "standard input (\"-\") can be read once"},
       {{"render", kBox, "-o", path("x.bmp")}, kExitUsage, "the output must end in .png"},
       {{"render", kBox, "-o", "-", "--to", "gif"}, kExitUsage, "no writer for gif"},
-      {{"render", kLetter, "-o", path("letter.txt")}, kExitEnvironment, "rendering documents"},
+      {{"render", kLetter, "-o", path("letter.png")}, kExitUsage, "a document renders only as its trace"},
       {{"formats", "extra"}, kExitUsage, "takes no arguments"},
   };
   for (const Case& c : cases) {
@@ -169,7 +169,7 @@ TEST_F(CommandOutput, ArgumentsThatCannotWorkAreRefused) {
 
 TEST_F(CommandOutput, LoadWarningsQuietAndFailOnWarnings) {
   platform::writeFileAtomic(path("repaired.rtf"), kRepairedRtf);
-  const std::string warning = "folion: warning: " + path("repaired.rtf") + ": code page 9999 read as 1252\n";
+  const std::string warning = "folion: warning: " + path("repaired.rtf") + ": byte 24: code page 9999 read as 1252\n";
   struct Case {
     std::vector<std::string> options;
     int code;
@@ -198,6 +198,25 @@ TEST_F(CommandOutput, LoadWarningsQuietAndFailOnWarnings) {
   const CliResult clean = runCli({"dump", kLetter, "--fail-on-warnings"});
   EXPECT_EQ(clean.code, 0);
   EXPECT_TRUE(clean.err.empty()) << clean.err;
+}
+
+TEST_F(CommandOutput, DumpShowsProblemsAndRenderTracesDocumentPages) {
+  platform::writeFileAtomic(path("repaired.rtf"), kRepairedRtf);
+  const CliResult dump = runCli({"dump", path("repaired.rtf"), "-q"});
+  ASSERT_EQ(dump.code, 0) << dump.err;
+  EXPECT_TRUE(has(dump.out, "problems")) << dump.out;
+  EXPECT_TRUE(has(dump.out, "code page 9999 read as 1252")) << dump.out;
+
+  // The trace of every page, the same text to a file and to standard output.
+  const CliResult file = runCli({"render", kLetter, "-o", path("t/letter.txt")});
+  ASSERT_EQ(file.code, 0) << file.err;
+  const std::string trace = platform::readFile(path("t/letter.txt"));
+  EXPECT_TRUE(has(trace, "page 1")) << trace.substr(0, 400);
+  EXPECT_TRUE(has(trace, "Folion")) << trace.substr(0, 2000);
+  EXPECT_FALSE(has(trace, "error:")) << trace;
+  const CliResult out = runCli({"render", kLetter, "-o", "-"});
+  ASSERT_EQ(out.code, 0) << out.err;
+  EXPECT_EQ(out.out, trace);
 }
 
 TEST(CommandLine, FormatsListsTheRegistry) {

@@ -124,7 +124,7 @@ TEST_F(ConvertCommandTest, FoldersStandardInputAndOutput) {
 // The reader's repairs are warnings; --fail-on-warnings fails the file and keeps no PDF.
 TEST_F(ConvertCommandTest, LoadWarningsAndFailOnWarnings) {
   platform::writeFileAtomic(path("repaired.rtf"), "{\\rtf1\\ansi\\ansicpg9999 Repaired text.\\par}");
-  const std::string warning = "folion: warning: " + path("repaired.rtf") + ": code page 9999 read as 1252";
+  const std::string warning = "folion: warning: " + path("repaired.rtf") + ": byte 24: code page 9999 read as 1252";
   ASSERT_EQ(convert({path("repaired.rtf"), kBox, "-o", path("out/")}), 0) << err;
   EXPECT_NE(err.find(warning), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::exists(path("out/repaired.pdf")));

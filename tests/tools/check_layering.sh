@@ -65,14 +65,15 @@ BEGIN {
   qt["widgets"] = 1; qt["demo"] = 1
   # Inside wp/, what each subsystem folder may include (besides itself). The model is the
   # bottom; layout reads the model; painting reads layout; readers, writers and dumps read the
-  # model; formats registers the readers. The layout dump is the one dump that lays out.
+  # model; formats registers the readers. The layout and paint dumps are the dumps that lay out
+  # and paint; the document dump shows the problems a read reported.
   wpAllowed["model"] = "model"
   wpAllowed["xml"] = "xml"
   wpAllowed["objects"] = "model objects"
   wpAllowed["io"] = "model io"
   wpAllowed["rtf"] = "model io objects rtf"
-  wpAllowed["dump"] = "model objects dump"
-  wpExtraFile["dump"] = "/LayoutDump\\.(h|cpp)$"; wpExtra["dump"] = "layout render"
+  wpAllowed["dump"] = "model io objects dump"
+  wpExtraFile["dump"] = "/(Layout|Paint)Dump\\.(h|cpp)$"; wpExtra["dump"] = "layout render"
   wpAllowed["formats"] = "model xml io objects rtf formats"
   wpAllowed["layout"] = "model layout"
   wpAllowed["render"] = "model io objects layout render"

@@ -66,6 +66,14 @@
 //   kMaxTwips = 0x7FFFFF (wp/rtf/RtfReaderPictures.cpp)
 //       Largest picture size a text object keeps (the 24-bit attribute range).
 //
+// wp/io
+//   kMaxReadProblems = 1000 (wp/io/ReadProblem.h)
+//       Problems one read lists; the rest are counted: hostile input can repeat one fault endlessly.
+//
+// wp/dump
+//   kMaxShownLines = 40 (wp/dump/GoldenFile.cpp)
+//       Lines of a golden's first differing region shown; the rest are counted.
+//
 // cli
-//   kMaxPpi = 4800 (cli/commands/LayoutCommand.cpp)
-//       `folion layout --ppi`: the document printer's range.
+//   kMaxDpi = 4800 (cli/commands/LayoutCommand.cpp)
+//       `folion layout --dpi`: the document printer's range.
