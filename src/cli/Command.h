@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace folion::cli {
@@ -80,6 +81,10 @@ Command layoutCommand();
 Command renderCommand();
 Command recodeCommand();
 Command formatsCommand();
+
+// `text` as a whole decimal number, all of it ("-3" too; a range check is the caller's); nullopt
+// for anything else ("", "12a", " 1", out of int's range).
+std::optional<int> parseInt(std::string_view text);
 
 // The closest of `candidates` to `word` by edit distance ("--titel" -> "--title"), or empty when
 // none is close enough to be what was meant.

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <sstream>
 
@@ -177,6 +178,13 @@ int unknownCommand(const std::string& name, Console& io) {
 }
 
 }  // namespace
+
+std::optional<int> parseInt(std::string_view text) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
 
 std::string closestName(const std::string& word, const std::vector<std::string>& candidates) {
   std::string best;

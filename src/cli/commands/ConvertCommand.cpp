@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -51,12 +50,6 @@ struct Settings {
   std::map<std::string, std::string> options;
 };
 
-std::optional<int> parseInt(const std::string& s) {
-  int v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
 
 // The engine next to the tool, or where the build tree puts it.
 std::string defaultEngine() {

@@ -9,7 +9,6 @@
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/document/DataCollection.h"
 
-#include <charconv>
 #include <memory>
 #include <ostream>
 
@@ -23,11 +22,10 @@ int run(Invocation& args) {
   if (args.positional().size() != 1) return args.usage("expected one input file");
   wp::dump::LayoutDumpOptions options;
   if (const auto dpi = args.option("dpi")) {
-    std::int32_t v = 0;
-    const auto [end, ec] = std::from_chars(dpi->data(), dpi->data() + dpi->size(), v);
-    if (ec != std::errc{} || end != dpi->data() + dpi->size() || v < kMinDpi || v > kMaxDpi)
+    const std::optional<int> v = parseInt(*dpi);
+    if (!v || *v < kMinDpi || *v > kMaxDpi)
       return args.usage("--dpi wants a whole number from 1 to 4800, not \"" + *dpi + "\"");
-    options.Ppi = v;
+    options.Ppi = *v;
   }
   const std::string& file = args.positional()[0];
   std::string text;

@@ -6,7 +6,6 @@
 #include "platform/core/Errors.h"
 #include "platform/text/CodePage.h"
 
-#include <charconv>
 #include <ostream>
 
 namespace folion::cli {
@@ -18,8 +17,10 @@ bool parseCodePage(const std::string& text, int& codePage) {
     codePage = platform::kCodePageUtf8;
     return true;
   }
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), codePage);
-  return ec == std::errc() && end == text.data() + text.size() && codePage > 0;
+  const std::optional<int> v = parseInt(text);
+  if (!v || *v <= 0) return false;
+  codePage = *v;
+  return true;
 }
 
 int run(Invocation& args) {

@@ -17,7 +17,6 @@
 #include "wp/model/attributes/RTFProps.h"
 #include "wp/model/document/DataCollection.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -129,11 +128,8 @@ int run(Invocation& args) {
     return args.usage("expected IN.emf -o OUT.png|.svg|.pdf|.txt [--trace OUT.txt]");
   std::optional<int> dpiOption;
   if (const auto text = args.option("dpi")) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-    if (ec != std::errc() || end != text->data() + text->size() || v < 1 || v > 2400)
-      return args.usage("--dpi takes a resolution from 1 to 2400");
-    dpiOption = v;
+    dpiOption = parseInt(*text);
+    if (!dpiOption || *dpiOption < 1 || *dpiOption > 2400) return args.usage("--dpi takes a resolution from 1 to 2400");
   }
   const int dpi = dpiOption.value_or(96);
   const std::string& input = args.positional()[0];

@@ -63,12 +63,10 @@ std::string hunkRange(std::size_t start, std::size_t count) {
   return std::to_string(count == 0 ? start : start + 1) + ',' + std::to_string(count);
 }
 
-// The first region where the texts differ as a unified diff with kContext lines around it.
-std::string unifiedDiff(std::string_view expected, std::string_view actual) {
-  const std::vector<std::string_view> e = splitLines(expected), a = splitLines(actual);
-  std::size_t first = 0;
-  while (first < e.size() && first < a.size() && e[first] == a[first]) ++first;
-  if (first == e.size() && first == a.size()) return {};
+// The region of differences starting at line `first` (0-based, the first that differs) as a
+// unified diff with kContext lines around it.
+std::string unifiedDiff(const std::vector<std::string_view>& e, const std::vector<std::string_view>& a,
+                        std::size_t first) {
   const auto [endE, endA] = regionEnd(e, a, first);
   const std::size_t lo = first > kContext ? first - kContext : 0;
   const std::size_t hiE = std::min(e.size(), endE + kContext), hiA = std::min(a.size(), endA + kContext);
@@ -105,7 +103,7 @@ std::string compareWithGolden(std::string_view actual, const std::filesystem::pa
   if (n < e.size() || n < a.size()) {
     return "golden " + golden.string() + " differs at line " + std::to_string(n + 1) + "\n  expected: " +
            (n < e.size() ? std::string(e[n]) : std::string("<end>")) + "\n  actual:   " +
-           (n < a.size() ? std::string(a[n]) : std::string("<end>")) + "\n" + unifiedDiff(expected, actual);
+           (n < a.size() ? std::string(a[n]) : std::string("<end>")) + "\n" + unifiedDiff(e, a, n);
   }
   return "golden " + golden.string() + " differs in line ends";
 }

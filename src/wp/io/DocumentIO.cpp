@@ -341,8 +341,7 @@ public:
     TVoDocumentIO io(FDoc);
     io.SetLoadTarget(&target);
     std::unique_ptr<TVoCustomTextReader> reader = FClass->Create(io);
-    reader->FEnvironment = &FEnv;
-    reader->FFormatName = FClass->FormatName();
+    reader->BindToRegistry(FEnv, FClass->FormatName());
     reader->SetOptions(options);
     reader->Parse(source);
   }
@@ -361,8 +360,7 @@ public:
   void WriteBlock(platform::ByteStream& dest, const TVoRTFDataBlock& source, std::string_view options) override {
     TVoDocumentIO io(FDoc);
     std::unique_ptr<TVoCustomTextWriter> writer = FClass->Create(io);
-    writer->FEnvironment = &FEnv;
-    writer->FFormatName = FClass->FormatName();
+    writer->BindToRegistry(FEnv, FClass->FormatName());
     writer->SetOptions(options);
     // The traversal only reads the block; the hook interface is not const.
     if (!writer->WriteText(dest, const_cast<TVoRTFDataBlock*>(&source)))

@@ -106,12 +106,13 @@ bool LoadFromStream(IVoIODocument& doc, platform::ByteStream& Source, const TVoL
       throw EVoIOClassError("No matching reader class was found for input data!");
     owned = choice.Class->Create(doc);
     reader = owned.get();
-    reader->FFormatName = choice.Class->FormatName();
+    reader->BindToRegistry(env, choice.Class->FormatName());
     reader->SetOptions(format);
     skip = choice.SkipBytes;
+  } else {
+    reader->FEnvironment = &env;  // a reader the caller made keeps its (empty) format name
   }
   input.setPosition(skip);
-  reader->FEnvironment = &env;
   reader->ReadBufferInitPos = skip;
   if (!reader->FLOptProtect) reader->FLoadOptions = request.LoadOptions;
   if (!reader->FLHTMLOptProtect) reader->FLoadHTMLOptions = request.LoadHTMLOptions;
@@ -179,8 +180,7 @@ bool SaveToStream(IVoIODocument& doc, platform::ByteStream& Destination, const T
   const auto cls = env.GetWriterClass(prefix.Format, ext);
   if (!cls || !cls->Create) return false;
   std::unique_ptr<TVoCustomTextWriter> writer = cls->Create(doc);
-  writer->FEnvironment = &env;
-  writer->FFormatName = cls->FormatName();
+  writer->BindToRegistry(env, cls->FormatName());
   writer->FilenameAndPath = request.SavePath;
   writer->SetOptions(ext);
   writer->SetOptions(prefix.Format);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace folion::wp {
@@ -64,6 +65,11 @@ public:
   const TQuilletBasicEnviroment* FEnvironment = nullptr;
   // The format the registry chose this class for ("RTF"); empty when the caller gave the reader.
   std::string FFormatName;
+  // What the load and save flows set once the registry chose the class.
+  void BindToRegistry(const TQuilletBasicEnviroment& env, std::string formatName) {
+    FEnvironment = &env;
+    FFormatName = std::move(formatName);
+  }
 
   IVoIODocument* FRTFDataCollection;
   TVoRTFProps* FRTFProps;
